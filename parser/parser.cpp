@@ -1,0 +1,67 @@
+#include "parser/parser.h"
+
+#include <utility>
+#include <vector>
+
+namespace Parser {
+
+using Lexer::TokenKind;
+using Types::Kind;
+using Types::Structure;
+
+namespace {
+
+struct Open {  // a bracket or parenthesis still open, with the elements read so far
+  Kind kind;
+  std::vector<Structure> elements;
+};
+
+[[noreturn]] void reject() { throw Parse_error("syntax error"); }
+
+// Reads tokens until one structure has begun and, if it is an atom, ended; brackets are pushed.
+Structure read_start(Lexer::Reader& reader, std::vector<Open>& open) {
+  for (;;) {
+    Lexer::Token token = next_token(reader);
+    switch (token.kind) {
+      case TokenKind::ONE: return Structure::atom("1");
+      case TokenKind::IDENT: return Structure::atom(std::move(token.text));
+      case TokenKind::NEG: {
+        Lexer::Token name = next_token(reader);
+        if (name.kind != TokenKind::IDENT) reject();
+        return Structure::neg_atom(std::move(name.text));
+      }
+      case TokenKind::SQLPAREN: open.push_back({Kind::Par, {}}); break;
+      case TokenKind::LPAREN: open.push_back({Kind::Times, {}}); break;
+      default: reject();
+    }
+  }
+}
+
+}  // namespace
+
+// An explicit stack of open brackets instead of recursion: any depth of nesting parses.
+Structure parse_line(Lexer::Reader& reader) {
+  std::vector<Open> open;
+  Structure done = read_start(reader, open);
+  for (;;) {
+    TokenKind kind = next_token(reader).kind;
+    if (open.empty()) {
+      if (kind != TokenKind::EOL) reject();
+      return done;
+    }
+    Open& top = open.back();
+    bool in_par = top.kind == Kind::Par;
+    if ((kind == TokenKind::PAR && in_par) || (kind == TokenKind::TIMES && !in_par)) {
+      top.elements.push_back(std::move(done));
+      done = read_start(reader, open);
+    } else if ((kind == TokenKind::SQRPAREN && in_par) || (kind == TokenKind::RPAREN && !in_par)) {
+      top.elements.push_back(std::move(done));
+      done = Structure::compound(top.kind, std::move(top.elements));
+      open.pop_back();
+    } else {
+      reject();
+    }
+  }
+}
+
+}  // namespace Parser

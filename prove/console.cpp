@@ -1,0 +1,53 @@
+#include "prove/console.h"
+
+#include "lexer/lexer.h"
+#include "types/console.h"
+
+namespace Prove {
+
+namespace {
+constexpr std::size_t spill_size = 1 << 16;
+}
+
+Console::Console(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
+Console::~Console() { flush(); }
+
+std::istream& Console::in() {
+  flush();
+  return m_in;
+}
+
+void Console::write(std::string_view text) {
+  m_buffer += text;
+  if (m_buffer.size() >= spill_size) spill();
+}
+
+void Console::write(const Types::Structure& s) {
+  Types::print_structure(m_buffer, s);
+  if (m_buffer.size() >= spill_size) spill();
+}
+
+void Console::spill() {
+  m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+  m_buffer.clear();
+}
+
+void Console::flush() {
+  spill();
+  m_out.flush();
+}
+
+std::string Console::read_line() {
+  flush();
+  std::string line;
+  if (!std::getline(m_in, line)) throw Lexer::Eof();
+  if (!m_in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void wait_for_enter(Console& io) {
+  io.write("Press enter to continue.\n");
+  io.read_line();
+}
+
+}  // namespace Prove

@@ -1,0 +1,129 @@
+#include "prove/dialogue.h"
+
+#include <array>
+#include <string>
+
+#include "lexer/lexer.h"
+#include "parser/parser.h"
+#include "prove/canonical.h"
+#include "prove/internal_error.h"
+#include "prove/rules.h"
+#include "prove/step.h"
+
+namespace Prove {
+
+namespace {
+
+void write_banner(Console& io) {
+  io.write("Quillet - Interactive Taluvi Prover - ");
+  io.write(contact_address);
+  io.write("\n\n");
+  io.write("Type the MLL structure to prove or 'quit' to exit.\n");
+  io.write("For the units, use 'bot' and '1'.\n");
+  io.write("Example: [ a | b | 1 | ( -a * -b * bot ) ]\n\n");
+  io.flush();
+}
+
+void write_syntax_error(Console& io) {
+  io.write("Syntax error.\n");
+  io.write("Please see the example for the correct syntax.\n\n");
+}
+
+// Structures until one is quit; each proof runs on the same reader. Returns at quit.
+void prompt_loop(Session& session, Lexer::Reader& reader) {
+  Console& io = session.io;
+  for (;;) {
+    write_banner(io);
+    Structure s = sort_structure(Parser::parse_line(reader));
+    if (s.is_atom_named("quit")) {
+      io.write("\nBye.\n");
+      return;
+    }
+    start_history(session.history, s);
+    if (rule_menu_loop(session, s) == Menu_end::Quit) return;
+    io.write("\n");
+    io.flush();
+    io.write("\n");
+    io.flush();
+    io.flush();
+  }
+}
+
+}  // namespace
+
+bool all_digits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int read_rule_choice(Console& io) {
+  for (;;) {
+    if (std::optional<std::size_t> n = decimal_value(io.read_line(), 5)) return static_cast<int>(*n);
+    io.write("\nPlease enter a valid choice: ");
+  }
+}
+
+Menu_end rule_menu_loop(Session& session, Structure current) {
+  static const std::array<const Rule*, 4> rules{&ai_rule, &dlis_rule, &u1_rule, &u2_rule};
+  Console& io = session.io;
+  for (;;) {
+    io.write("\nWhich rule do you want to apply?\n\n");
+    io.write("0) quit     1) ai[dn]     2) dlis     3) u1[dn]     4) u2[dn]     5) backtrack\n");
+    int choice = read_rule_choice(io);
+    if (choice == 0) {
+      if (session.history.steps.size() > 1) {
+        offer_export(io, session.history, session.exports);
+        print_derivation(io, session.history);
+      }
+      io.write("Bye.\n");
+      return Menu_end::Quit;
+    }
+    if (choice >= 1 && choice <= 4)
+      current = step(io, session.history, *rules[choice - 1], current);
+    else if (choice == 5)
+      current = backtrack(io, session.history);
+    else
+      internal_error(12, "This will not happen.");
+    if (current.is_atom_named("1")) {
+      io.write("\nDone.\n\n");
+      print_derivation(io, session.history);
+      offer_export(io, session.history, session.exports);
+      clear_history(session.history);
+      return Menu_end::Done;
+    }
+  }
+}
+
+void main_loop(Session& session) {
+  Console& io = session.io;
+  try {
+    for (;;) {
+      Lexer::Reader reader(io.in());
+      try {
+        prompt_loop(session, reader);
+        return;
+      } catch (const Internal_error& e) {
+        io.write("Error " + std::to_string(e.number) + "\nPlease send an email with the input structure.\n");
+        wait_for_enter(io);
+        write_syntax_error(io);
+      } catch (const Lexer::Failure&) {
+        write_syntax_error(io);
+      } catch (const Parser::Parse_error&) {
+        write_syntax_error(io);
+      }
+    }
+  } catch (const Lexer::Eof&) {
+    // The end of input at any prompt ends the program quietly.
+  }
+}
+
+int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder) {
+  Console io(in, out);
+  Session session{io, {}, {folder, 1}};
+  main_loop(session);
+  io.flush();
+  return 0;
+}
+
+}  // namespace Prove

@@ -1,0 +1,115 @@
+#include "prove/latex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace Prove {
+
+using Types::Kind;
+
+namespace {
+
+void latex_into(std::string& out, const Structure& s) {
+  switch (s.kind()) {
+    case Kind::NegAtom:
+      out += "\\bar ";
+      out += s.name();
+      return;
+    case Kind::Atom:
+      out += s.is_atom_named("1") ? "\\mathsf{1}" : s.is_atom_named("bot") ? "\\bot" : s.name();
+      return;
+    case Kind::Par:
+    case Kind::Times: {
+      bool par = s.kind() == Kind::Par;
+      out += par ? "[ " : "( ";
+      bool first = true;
+      for (const Structure& e : s.elements()) {
+        if (!first) out += " ; ";
+        first = false;
+        latex_into(out, e);
+      }
+      out += par ? "] " : ") ";
+      return;
+    }
+  }
+}
+
+// Writes the whole text to a fresh file beside `name` and renames it into place, so that the name
+// holds either the old file or the complete new one. Returns 0, or the errno of what failed.
+int write_file_whole(const std::filesystem::path& name, const std::string& text) {
+  std::string temporary = name.string() + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return errno;
+  mode_t mask = umask(0);
+  umask(mask);
+  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  for (std::size_t done = 0; error == 0 && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  return error;
+}
+
+}  // namespace
+
+std::string latex_of_structure(const Structure& s) {
+  std::string out;
+  latex_into(out, s);
+  return out;
+}
+
+void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first) {
+  out += "\\vlderivation {\n";
+  std::size_t m = oldest_first.size();
+  for (std::size_t i = 0; i + 1 < m; ++i) {
+    out += "\\vlin{\\mathsf{";
+    out += oldest_first[i + 1].label;
+    out += "}}{ }{";
+    latex_into(out, oldest_first[i].structure);
+    out += "}{\n";
+  }
+  out += "\\vlhy {";
+  if (m > 0) latex_into(out, oldest_first[m - 1].structure);
+  out += "}";
+  out.append(m, '}');
+}
+
+void export_latex(Console& io, const History& history, Export_target& target) {
+  std::string name = "proof" + std::to_string(target.proof_counter) + ".tex";
+  std::string text = "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n";
+  write_vlderivation(text, history.steps);
+  text += "\n$$\n\\end{document}";
+  if (int error = write_file_whole(target.folder / name, text)) {
+    io.write("\nThe proof could not be written to the file <" + name + ">: " + std::strerror(error) + ".\n\n");
+    return;
+  }
+  io.write("\n\nThe proof is written to the file <" + name + ">.\n\n");
+  ++target.proof_counter;
+}
+
+void offer_export(Console& io, const History& history, Export_target& target) {
+  static constexpr std::array<std::string_view, 4> yes{"yes", "Y", "y", "Yes"};
+  static constexpr std::array<std::string_view, 4> no{"no", "N", "n", "No"};
+  for (;;) {
+    io.write("Do you want to export the proof to latex? ");
+    std::string answer = io.read_line();
+    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) return export_latex(io, history, target);
+    if (std::find(no.begin(), no.end(), answer) != no.end()) return io.write("\n");
+    io.write("\nPlease enter a valid option: (y)es or (n)o.\n");
+  }
+}
+
+}  // namespace Prove

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prove/console.h"
+#include "prove/history.h"
+
+namespace Prove {
+
+struct Export_target {  // where proofs go and the number of the next file
+  std::filesystem::path folder;
+  std::uint64_t proof_counter = 1;
+};
+
+std::string latex_of_structure(const Structure& s);  // "\bar a", "\mathsf{1}", "\bot", "[ x ; y] ", "( x ; y) "
+void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first);  // the \vlderivation block
+// Writes proofN.tex with the derivation and confirms on the console. A file that cannot be written
+// is reported, leaves no partial file under its name and does not raise the counter.
+void export_latex(Console& io, const History& history, Export_target& target);
+void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
+
+}  // namespace Prove

@@ -1,0 +1,133 @@
+#include "prove/rules.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Prove {
+
+using Types::Kind;
+
+Structure dual_atom(const Structure& atom) {
+  if (atom.kind() == Kind::NegAtom) return Structure::atom(atom.name());
+  if (atom.is_atom_named("1")) return Structure::atom("bot");
+  if (atom.is_atom_named("bot")) return Structure::atom("1");
+  return Structure::neg_atom(atom.name());
+}
+
+namespace {
+
+void collect_atoms(const Structure& s, std::vector<Structure>& out) {
+  if (s.is_atom()) {
+    out.push_back(s);
+    return;
+  }
+  for (const Structure& e : s.elements()) collect_atoms(e, out);
+}
+
+std::vector<Structure> sorted_set(std::vector<Structure> atoms) {
+  std::sort(atoms.begin(), atoms.end());
+  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+  return atoms;
+}
+
+bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() && j != b.end()) {
+    int c = structural_compare(*i, *j);
+    if (c == 0) return true;
+    if (c < 0)
+      ++i;
+    else
+      ++j;
+  }
+  return false;
+}
+
+Path extended(const Path& prefix, std::size_t index) {
+  Path p = prefix;
+  p.push_back(static_cast<std::int64_t>(index) + 1);
+  return p;
+}
+
+// What one list walked in par mode knows of its elements: the atoms of each element that can move
+// (anything but a par) and the duals of the atoms of each element of each times.
+struct Par_list {
+  explicit Par_list(const std::vector<Structure>& list) : atoms(list.size()), duals(list.size()) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].kind() == Kind::Par) continue;
+      atoms[i] = atoms_of(list[i]);
+      if (list[i].kind() == Kind::Times)
+        for (const Structure& x : list[i].elements()) duals[i].push_back(dual_atoms_of(x));
+    }
+  }
+  std::vector<std::vector<Structure>> atoms;               // by position; empty for a par
+  std::vector<std::vector<std::vector<Structure>>> duals;  // by position, then by element of a times
+};
+
+// The element at `mover` joins each element of the times at `target` that it interacts with.
+void moves(const std::vector<Structure>& list, const Par_list& known, const Path& prefix, std::size_t mover,
+           std::size_t target, const Emit& emit) {
+  const auto& xs = list[target].elements();
+  for (std::size_t k = 0; k < xs.size(); ++k)
+    if (meet(known.atoms[mover], known.duals[target][k]))
+      emit(Instance{{extended(prefix, mover), list[mover]}, {extended(extended(prefix, target), k), xs[k]}});
+}
+
+// Each element's own moves come before what is found inside it. A par directly in a par-mode list
+// is never a partner; its list is walked in par mode like that of any par.
+void walk(const Structure& compound, Path& prefix, const Emit& emit) {
+  const auto& list = compound.elements();
+  bool par_mode = compound.kind() == Kind::Par &&
+                  std::any_of(list.begin(), list.end(), [](const Structure& e) { return e.kind() == Kind::Times; });
+  std::optional<Par_list> known;
+  if (par_mode) known.emplace(list);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Structure& y = list[i];
+    if (par_mode && y.kind() != Kind::Par) {
+      for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of y
+        if (list[j].kind() == Kind::Times) moves(list, *known, prefix, i, j, emit);
+      if (y.kind() == Kind::Times)
+        for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into y
+          if (list[j].kind() != Kind::Par) moves(list, *known, prefix, j, i, emit);
+    }
+    if (y.is_compound()) {
+      prefix.push_back(static_cast<std::int64_t>(i) + 1);
+      walk(y, prefix, emit);
+      prefix.pop_back();
+    }
+  }
+}
+
+void each_dlis(const Structure& s, const Emit& emit) {
+  if (s.is_atom()) return;
+  Path prefix;
+  walk(s, prefix, emit);
+}
+
+// [ R | ( x * y ) ]  ->  [ ( [ R | x ] * y ) ]: R goes, [ R | x ] takes x's place.
+Structure rewrite_dlis(const Instance& instance, const Structure& s) {
+  Structure joined = Structure::par({instance.first.structure, instance.second.structure});
+  return remove_at(instance.first.path, replace_at(instance.second.path, s, joined));
+}
+
+}  // namespace
+
+std::vector<Structure> atoms_of(const Structure& s) {
+  std::vector<Structure> atoms;
+  collect_atoms(s, atoms);
+  return sorted_set(std::move(atoms));
+}
+
+std::vector<Structure> dual_atoms_of(const Structure& s) {
+  std::vector<Structure> atoms;
+  collect_atoms(s, atoms);
+  for (Structure& a : atoms) a = dual_atom(a);
+  return sorted_set(std::move(atoms));
+}
+
+bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r), dual_atoms_of(x)); }
+
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true};
+
+}  // namespace Prove

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "prove/history.h"
+#include "prove/path.h"
+#include "types/structure.h"
+
+namespace Prove {
+
+using Types::Structure;
+
+struct Position {  // a place in a structure and what stands there
+  Path path;
+  Structure structure;
+  friend std::strong_ordering operator<=>(const Position&, const Position&) = default;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+struct Instance {  // where a rule applies: two places, compared place by place
+  Position first;
+  Position second;
+  friend std::strong_ordering operator<=>(const Instance&, const Instance&) = default;
+  friend bool operator==(const Instance&, const Instance&) = default;
+};
+using AiInstance = Instance;    // first: the earlier atom; second: its complement later in the same par
+using DlisInstance = Instance;  // first: the element R that moves; second: the element x of a times it joins
+using UnitInstance = Instance;  // first: the unit removed; second: the empty place
+
+Position empty_position();  // the empty path and the atom with the empty name
+Instance no_instance();     // both places empty: "nothing to apply"
+
+using Emit = std::function<void(Instance&&)>;
+
+// One rule: how its instances are found and how one rewrites the structure before normalising.
+struct Rule {
+  std::string_view label;  // the history label: "ai", "dlis", "u1", "u2"
+  void (*each_instance)(const Structure& s, const Emit& emit);  // every instance of s, in the rule's order
+  Structure (*rewrite)(const Instance& instance, const Structure& s);
+  bool sorts;  // whether normalising ends with the sort
+};
+
+extern const Rule ai_rule;    // [ a | -a | R ]  ->  [ 1 | R ]
+extern const Rule dlis_rule;  // [ R | ( x * y ) | z ]  ->  [ ( [ R | x ] * y ) | z ], where R interacts with x
+extern const Rule u1_rule;    // [ bot | R ]  ->  R
+extern const Rule u2_rule;    // ( 1 * R )  ->  R
+
+std::vector<Instance> instances(const Rule& rule, const Structure& s);  // every instance, in the rule's order
+// The rewritten, normalised structure; recorded under the rule's label when a history is given.
+Structure apply(const Rule& rule, const Instance& instance, const Structure& s, History* record = nullptr);
+std::vector<Structure> preview(const Rule& rule, const std::vector<Instance>& instances, const Structure& s);
+
+inline std::vector<Instance> ai_instances(const Structure& s) { return instances(ai_rule, s); }
+inline std::vector<Instance> dlis_instances(const Structure& s) { return instances(dlis_rule, s); }
+inline std::vector<Instance> u1_instances(const Structure& s) { return instances(u1_rule, s); }
+inline std::vector<Instance> u2_instances(const Structure& s) { return instances(u2_rule, s); }
+
+bool complementary(const Structure& x, const Structure& y);  // a/-a, -a/a, 1/bot, bot/1
+Structure dual_atom(const Structure& atom);                  // 1 <-> bot, a -> -a, -a -> a
+std::vector<Structure> atoms_of(const Structure& s);         // the atoms at any depth, sorted, no repeats
+std::vector<Structure> dual_atoms_of(const Structure& s);    // their duals, sorted, no repeats
+bool interacts(const Structure& r, const Structure& x);      // an atom of r is the dual of an atom of x
+
+}  // namespace Prove
