@@ -30,8 +30,9 @@ std::optional<std::size_t> decimal_value(std::string_view text, std::size_t max)
   std::size_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-    if (value > max) return std::nullopt;  // stops before any overflow
+    std::size_t digit = static_cast<std::size_t>(c - '0');
+    if (digit > max || value > (max - digit) / 10) return std::nullopt;  // past max, never past the type
+    value = value * 10 + digit;
   }
   return value;
 }

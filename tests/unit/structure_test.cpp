@@ -1,2 +1,79 @@
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include "tests/unit/helpers.h"
+
+namespace {
+
+using Testing::parse;
+using Types::Structure;
+
+TEST(StructuralOrder, ComparesByKindThenNameThenList) {
+  struct Case {
+    std::string_view lower, higher;
+  };
+  const Case cases[] = {
+      {"-z", "a"},                  // NegAtom before Atom, whatever the names
+      {"a", "[ a ]"},               // every atom before every par
+      {"[ z ]", "( a )"},           // par before times
+      {"1", "B"},                   // digits, upper case, "_", lower case
+      {"B", "_x"},
+      {"_x", "a"},
+      {"a", "ab"},                  // a prefix first
+      {"ab", "b"},
+      {"b", "bot"},
+      {"[ a ]", "[ a | b ]"},       // a shorter list that is a prefix first
+      {"[ a | b ]", "[ b ]"},
+      {"( a * [ b ] )", "( a * ( b ) )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lower) + " < " + std::string(c.higher));
+    Structure a = parse(c.lower), b = parse(c.higher);
+    EXPECT_LT(structural_compare(a, b), 0);
+    EXPECT_GT(structural_compare(b, a), 0);
+    EXPECT_FALSE(structural_equal(a, b));
+    EXPECT_EQ(structural_compare(a, parse(c.lower)), 0);
+    EXPECT_TRUE(structural_equal(a, parse(c.lower)));
+    EXPECT_EQ(a.hash(), parse(c.lower).hash());
+  }
+}
+
+TEST(StructuralOrder, EmptyListsAndBytesAboveAscii) {
+  Structure empty_par = Structure::par({});
+  EXPECT_LT(structural_compare(Structure::atom("zzz"), empty_par), 0);
+  EXPECT_LT(structural_compare(empty_par, parse("[ a ]")), 0);
+  EXPECT_LT(structural_compare(empty_par, Structure::times({})), 0);
+  // names compare as unsigned bytes
+  EXPECT_LT(structural_compare(Structure::atom("~"), Structure::atom("\xc3\xa9")), 0);
+  EXPECT_LT(structural_compare(Structure::atom(""), Structure::atom("1")), 0);
+}
+
+TEST(StructuralEquality, NeverReorders) {
+  EXPECT_FALSE(structural_equal(parse("[ a | b ]"), parse("[ b | a ]")));
+  EXPECT_FALSE(structural_equal(parse("-a"), parse("a")));
+  EXPECT_FALSE(structural_equal(parse("[ a ]"), parse("( a )")));
+  Structure s = parse("[ a | ( b * c ) ]");
+  Structure copy = s;
+  EXPECT_TRUE(copy.same_node(s));
+}
+
+TEST(ConsoleForm, WritesEachKind) {
+  struct Case {
+    Structure s;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {parse("[ a | b ]"), "[ a  | b ] "},
+      {parse("[ a | ( -b * 1 ) ]"), "[ a  | ( -b  * 1 ) ] "},
+      {parse("[ a ]"), "[ a ] "},
+      {Structure::par({}), "[ ] "},
+      {Structure::times({}), "( ) "},
+      {parse("-a"), "-a "},
+      {parse("bot"), "bot "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(Types::to_console(c.s), c.expected);
+  }
+}
+
+}  // namespace

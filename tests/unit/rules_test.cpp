@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "prove/canonical.h"
+#include "prove/rules.h"
+#include "tests/unit/helpers.h"
+
+namespace {
+
+using Prove::Instance;
+using Prove::Rule;
+using Testing::parse;
+using Testing::shown;
+
+std::string path_text(const Prove::Path& p) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < p.size(); ++i) out += (i ? "," : "") + std::to_string(p[i]);
+  return out + "]";
+}
+
+// Each instance in the rule's order as "first -> second: result".
+std::vector<std::string> listing(const Rule& rule, const Prove::Structure& s) {
+  std::vector<std::string> out;
+  std::vector<Instance> found = Prove::instances(rule, s);
+  std::vector<Prove::Structure> results = Prove::preview(rule, found, s);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    std::string text = path_text(found[i].first.path) + " " + shown(found[i].first.structure);
+    if (!found[i].second.path.empty())
+      text += " -> " + path_text(found[i].second.path) + " " + shown(found[i].second.structure);
+    out.push_back(text + ": " + shown(results[i]));
+  }
+  return out;
+}
+
+struct Case {
+  std::string_view input;  // sorted as the dialogue sorts a typed structure
+  std::vector<std::string> expected;
+};
+
+void check(const Rule& rule, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    EXPECT_EQ(listing(rule, Prove::sort_structure(parse(c.input))), c.expected);
+  }
+}
+
+TEST(RuleAi, InstancesAndResults) {
+  check(Prove::ai_rule, {
+      {"[ -a | a ]", {"[1] -a -> [2] a: 1"}},
+      {"[ 1 | bot ]", {"[1] 1 -> [2] bot: 1"}},
+      {"[ -bot | bot ]", {"[1] -bot -> [2] bot: 1"}},
+      {"[ -a | a | b ]", {"[1] -a -> [2] a: [ 1  | b ]"}},
+      {"[ -a | -a | a ]", {"[1] -a -> [3] a: [ -a  | 1 ]", "[2] -a -> [3] a: [ -a  | 1 ]"}},
+      {"[ 1 | bot | bot ]", {"[1] 1 -> [2] bot: [ 1  | bot ]", "[1] 1 -> [3] bot: [ 1  | bot ]"}},
+      {"[ -a | -b | a | b ]", {"[1] -a -> [3] a: [ -b  | 1  | b ]", "[2] -b -> [4] b: [ -a  | 1  | a ]"}},
+      {"[ -a | 1 | a ]", {"[1] -a -> [3] a: [ 1  | 1 ]"}},
+      {"( b * [ -a | a ] )", {"[2,1] -a -> [2,2] a: ( 1  * b )"}},
+      {"( [ -a | a ] * [ -b | b ] )",
+       {"[1,1] -a -> [1,2] a: ( 1  * [ -b  | b ] )", "[2,1] -b -> [2,2] b: ( 1  * [ -a  | a ] )"}},
+      {"[ -a | ( a * b ) ]", {}},
+      {"( -a * a )", {}},
+      {"[ 1 | a | b | ( -a * -b * bot ) ]", {}},
+      {"a", {}},
+      {"[ [ a | -a ] ]", {"[1,1] -a -> [1,2] a: [ 1 ]"}},  // a typed par in a par is a pair context
+      {"( 1 * ( a * -a ) )", {}},                    // a typed times in a times is not
+      {"[ a | a ]", {}},
+  });
+  // Out of structural order, as after the unit rules: the positive atom can come first.
+  EXPECT_EQ(listing(Prove::ai_rule, parse("[ a | ( b * c ) | -a ]")), std::vector<std::string>{"[1] a -> [3] -a: [ 1  | ( b  * c ) ]"});
+  EXPECT_EQ(listing(Prove::ai_rule, parse("[ bot | 1 ]")), std::vector<std::string>{"[1] bot -> [2] 1: 1"});
+}
+
+TEST(RuleDlis, InstancesAndResults) {
+  check(Prove::dlis_rule, {
+      {"[ a | b | 1 | ( -a * -b * bot ) ]",
+       {"[1] 1 -> [4,3] bot: [ a  | b  | ( -a  * -b  * [ 1  | bot ] ) ]",
+        "[2] a -> [4,1] -a: [ 1  | b  | ( -b  * bot  * [ -a  | a ] ) ]",
+        "[3] b -> [4,2] -b: [ 1  | a  | ( -a  * bot  * [ -b  | b ] ) ]"}},
+      {"[ a | ( -a * b ) ]", {"[1] a -> [2,1] -a: ( b  * [ -a  | a ] )"}},
+      {"[ ( a * b ) | ( -a * -b ) ]",
+       {"[1] ( -a  * -b ) -> [2,1] a: ( b  * [ a  | ( -a  * -b ) ] )",
+        "[1] ( -a  * -b ) -> [2,2] b: ( a  * [ b  | ( -a  * -b ) ] )",
+        "[2] ( a  * b ) -> [1,1] -a: ( -b  * [ -a  | ( a  * b ) ] )",
+        "[2] ( a  * b ) -> [1,2] -b: ( -a  * [ -b  | ( a  * b ) ] )"}},
+      {"[ a | ( [ -a | b ] * c ) ]", {"[1] a -> [2,2] [ -a  | b ]: ( c  * [ -a  | a  | b ] )"}},
+      {"( c * [ a | ( -a * b ) ] )", {"[2,1] a -> [2,2,1] -a: ( b  * c  * [ -a  | a ] )"}},
+      {"[ 1 | ( bot * bot ) ]",
+       {"[1] 1 -> [2,1] bot: ( bot  * [ 1  | bot ] )", "[1] 1 -> [2,2] bot: ( bot  * [ 1  | bot ] )"}},
+      {"[ a | -a ]", {}},
+      {"( a * -a )", {}},
+      {"[ a | ( b * c ) ]", {}},
+      {"[ bot | ( 1 * a ) ]", {"[1] bot -> [2,1] 1: ( a  * [ 1  | bot ] )"}},
+      {"[ 1 | ( 1 * a ) ]", {}},
+      {"[ bot | ( -bot * a ) ]", {"[1] bot -> [2,1] -bot: ( a  * [ -bot  | bot ] )"}},
+      {"[ -bot | ( bot * a ) ]", {}},
+      {"[ b | ( a * -b ) | ( -a * c ) ]",
+       {"[1] b -> [3,1] -b: [ ( -a  * c )  | ( a  * [ -b  | b ] ) ]",
+        "[2] ( -a  * c ) -> [3,2] a: [ b  | ( -b  * [ a  | ( -a  * c ) ] ) ]",
+        "[3] ( -b  * a ) -> [2,1] -a: [ b  | ( c  * [ -a  | ( -b  * a ) ] ) ]"}},
+      {"( [ a | ( -a * b ) ] * [ -b | ( b * c ) ] )",
+       {"[1,1] -b -> [1,2,1] b: ( c  * [ -b  | b ]  * [ a  | ( -a  * b ) ] )",
+        "[2,1] a -> [2,2,1] -a: ( b  * [ -a  | a ]  * [ -b  | ( b  * c ) ] )"}},
+      {"[ a | ( ( -a * b ) * c ) ]", {"[1] a -> [2,2] ( -a  * b ): ( c  * [ a  | ( -a  * b ) ] )"}},
+      // A typed par in a par is no partner; its own list is walked as a par.
+      {"[ a | [ b | c ] ]", {}},
+      {"[ a | [ ( -c * b ) | c ] ]", {"[2,1] c -> [2,2,1] -c: [ a  | ( b  * [ -c  | c ] ) ]"}},
+      {"[ c | [ a | b ] | ( -c * d ) ]", {"[1] c -> [3,1] -c: [ a  | b  | ( d  * [ -c  | c ] ) ]"}},
+  });
+}
+
+TEST(RuleUnits, InstancesAndResults) {
+  check(Prove::u1_rule, {
+      {"[ a | bot ]", {"[2] bot: a"}},
+      {"[ bot | bot ]", {"[1] bot: bot", "[2] bot: bot"}},
+      {"( a * [ b | bot ] )", {"[2,2] bot: ( a  * b )"}},
+      {"[ bot | ( a * [ bot | c ] ) ]", {"[1] bot: ( a  * [ bot  | c ] )", "[2,2,1] bot: [ bot  | ( a  * c ) ]"}},
+      {"( c * [ bot | ( a * b ) ] )", {"[2,1] bot: ( c  * a  * b )"}},
+      {"[ bot ]", {"[1] bot: [ ]"}},
+      {"( bot * a )", {}},
+      {"[ -bot | a ]", {}},
+      {"bot", {}},
+      {"[ a | [ bot | c ] ]", {"[2,1] bot: [ a  | c ]"}},
+      {"( a * ( bot * c ) )", {}},
+  });
+  check(Prove::u2_rule, {
+      {"( 1 * a )", {"[1] 1: a"}},
+      {"( 1 * 1 * a )", {"[1] 1: ( 1  * a )", "[2] 1: ( 1  * a )"}},
+      {"[ c | ( 1 * b ) ]", {"[2,1] 1: [ c  | b ]"}},
+      {"[ a | ( 1 * [ b | ( 1 * c ) ] ) ]", {"[2,1] 1: [ a  | b  | ( 1  * c ) ]", "[2,2,2,1] 1: [ a  | ( 1  * [ b  | c ] ) ]"}},
+      {"( 1 )", {"[1] 1: ( )"}},
+      {"[ 1 | a ]", {}},
+      {"1", {}},
+      {"( a * ( 1 * c ) )", {"[2,1] 1: ( a  * c )"}},
+      {"[ a | [ 1 | c ] ]", {}},
+  });
+}
+
+TEST(Rules, ApplyRecordsOnlyWhenAsked) {
+  Prove::Structure s = parse("[ -a | a ]");
+  Prove::History history;
+  Prove::start_history(history, s);
+  Instance only = Prove::ai_instances(s).front();
+  EXPECT_EQ(shown(Prove::apply(Prove::ai_rule, only, s)), "1");
+  EXPECT_EQ(history.steps.size(), 1u);
+  Prove::apply(Prove::ai_rule, only, s, &history);
+  ASSERT_EQ(history.steps.size(), 2u);
+  EXPECT_EQ(history.steps.back().label, "ai");
+  EXPECT_EQ(shown(history.steps.back().structure), "1");
+  EXPECT_TRUE(Prove::preview(Prove::dlis_rule, {}, s).empty());
+}
+
+TEST(Rules, DualsAndInteraction) {
+  EXPECT_EQ(shown(Prove::dual_atom(parse("1"))), "bot");
+  EXPECT_EQ(shown(Prove::dual_atom(parse("bot"))), "1");
+  EXPECT_EQ(shown(Prove::dual_atom(parse("a"))), "-a");
+  EXPECT_EQ(shown(Prove::dual_atom(parse("-bot"))), "bot");
+  EXPECT_TRUE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | -c ]")));
+  EXPECT_FALSE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | c ]")));
+  EXPECT_EQ(Prove::atoms_of(parse("[ b | ( a * b ) | -a ]")).size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "prove/step.h"
+#include "tests/unit/helpers.h"
+
+namespace {
+
+using Prove::Choice;
+using Prove::Instance;
+using Testing::parse;
+
+Instance at(std::int64_t first) { return Instance{{{first}, parse("a")}, Prove::empty_position()}; }
+
+TEST(PrepareChoices, KeepsTheLastOfEqualResultsAndSortsByInstance) {
+  std::vector<Choice> choices{
+      {at(3), parse("x")}, {at(1), parse("y")}, {at(2), parse("x")}, {at(5), parse("z")}, {at(4), parse("y")},
+  };
+  std::vector<Choice> offered = Prove::prepare_choices(choices);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0].instance, at(2));
+  EXPECT_EQ(Testing::shown(offered[0].result), "x");
+  EXPECT_EQ(offered[1].instance, at(4));
+  EXPECT_EQ(offered[2].instance, at(5));
+  EXPECT_TRUE(Prove::prepare_choices({}).empty());
+}
+
+TEST(DecimalValue, DigitsOnlyAndNoOverflow) {
+  struct Case {
+    std::string_view text;
+    std::size_t max;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 5, 0}, {"5", 5, 5}, {"005", 5, 5}, {"00", 5, 0}, {"6", 5, std::nullopt}, {"", 5, std::nullopt},
+      {" 1", 5, std::nullopt}, {"1 ", 5, std::nullopt}, {"+1", 5, std::nullopt}, {"1.0", 5, std::nullopt},
+      {"99999999999999999999", 5, std::nullopt}, {std::string_view("18446744073709551617"), SIZE_MAX, std::nullopt},
+      {"02", 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(Prove::decimal_value(c.text, c.max), c.expected);
+  }
+  EXPECT_EQ(Prove::decimal_value(std::string(1000, '9'), SIZE_MAX), std::nullopt);
+  EXPECT_EQ(Prove::decimal_value(std::string(1000, '0') + "3", 5), 3u);
+}
+
+TEST(Step, ListsDistinctResultsAndAppliesTheChoice) {
+  std::istringstream in{"x\n2\n"};
+  std::ostringstream out;
+  {
+    Prove::Console io(in, out);
+    Prove::History history;
+    Prove::Structure s = parse("[ -a | -b | a | b ]");
+    Prove::start_history(history, s);
+    Prove::Structure next = Prove::step(io, history, Prove::ai_rule, s);
+    EXPECT_EQ(Testing::shown(next), "[ -a  | 1  | a ]");
+    EXPECT_EQ(history.steps.size(), 2u);
+  }
+  const std::string listing = "\nI N S T A N C E S :\n\n1) [ -b  | 1  | b ] \n\n2) [ -a  | 1  | a ] \n\n";
+  EXPECT_EQ(out.str(), listing + "\nWhich instance do you want to apply? \nInvalid instance: please enter a valid choice.\n\n" +
+                           listing + "\nWhich instance do you want to apply? \n[ -a  | 1  | a ] \n");
+}
+
+}  // namespace
