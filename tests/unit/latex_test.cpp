@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "prove/history.h"
 #include "prove/latex.h"
@@ -44,6 +49,48 @@ TEST(Latex, Vlderivation) {
   out.clear();
   Prove::write_vlderivation(out, {{"", parse("1")}});
   EXPECT_EQ(out, "\\vlderivation {\n\\vlhy {\\mathsf{1}}}");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Latex, ExportThatCannotWriteKeepsTheCounterAndLeavesNoFile) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("quillet-latex-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "proof1.tex");
+  Prove::History h;
+  Prove::start_history(h, parse("[ -a | a ]"));
+  Prove::record_step(h, "ai", parse("1"));
+  std::istringstream in;
+  std::ostringstream out;
+  Prove::Export_target target{folder / "missing", 1};
+  {
+    Prove::Console io(in, out);
+    Prove::export_latex(io, h, target);  // the folder does not exist
+    target.folder = folder;
+    Prove::export_latex(io, h, target);  // proof1.tex is a folder
+  }
+  EXPECT_EQ(out.str(),
+            "\nThe proof could not be written to the file <proof1.tex>: No such file or directory.\n\n"
+            "\nThe proof could not be written to the file <proof1.tex>: Is a directory.\n\n");
+  EXPECT_EQ(target.proof_counter, 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no stray file
+  fs::remove(folder / "proof1.tex");
+  std::ostringstream confirmed;
+  {
+    Prove::Console io(in, confirmed);
+    Prove::export_latex(io, h, target);
+  }
+  EXPECT_EQ(confirmed.str(), "\n\nThe proof is written to the file <proof1.tex>.\n\n");
+  EXPECT_EQ(target.proof_counter, 2u);
+  std::ifstream file(folder / "proof1.tex", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n\\vlderivation {\n"
+            "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}");
+  fs::remove_all(folder);
 }
 
 }  // namespace
