@@ -78,8 +78,11 @@ void moves(const std::vector<Structure>& list, const Par_list& known, const Path
 // is never a partner; its list is walked in par mode like that of any par.
 void walk(const Structure& compound, Path& prefix, const Emit& emit) {
   const auto& list = compound.elements();
-  bool par_mode = compound.kind() == Kind::Par &&
-                  std::any_of(list.begin(), list.end(), [](const Structure& e) { return e.kind() == Kind::Times; });
+  // Moves need a times and another element that is not a par; without them the atoms are not gathered.
+  auto is_times = [](const Structure& e) { return e.kind() == Kind::Times; };
+  auto is_mover = [](const Structure& e) { return e.kind() != Kind::Par; };
+  bool par_mode = compound.kind() == Kind::Par && std::any_of(list.begin(), list.end(), is_times) &&
+                  std::count_if(list.begin(), list.end(), is_mover) >= 2;
   std::optional<Par_list> known;
   if (par_mode) known.emplace(list);
   for (std::size_t i = 0; i < list.size(); ++i) {

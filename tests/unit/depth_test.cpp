@@ -31,7 +31,8 @@ TEST(Depth, DeepLinesParseSortPrintAndRewrite) {
       EXPECT_EQ(Types::to_console(s).size(), 4 * depth + 2);
       Structure flat = Prove::normalise(s, true);  // the brackets give way or are spliced
       EXPECT_LE(flat.size(), 3u);
-      EXPECT_TRUE(Prove::u1_instances(s).empty());
+      for (const Prove::Rule* rule : {&Prove::ai_rule, &Prove::dlis_rule, &Prove::u1_rule, &Prove::u2_rule})
+        EXPECT_TRUE(Prove::instances(*rule, s).empty());
       EXPECT_TRUE(structural_equal(s, Testing::parse(nested(depth, alternate))));
     });
   }
