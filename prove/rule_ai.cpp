@@ -12,12 +12,6 @@ bool complementary(const Structure& x, const Structure& y) {
 
 namespace {
 
-Path extended(const Path& prefix, std::size_t index) {
-  Path p = prefix;
-  p.push_back(static_cast<std::int64_t>(index) + 1);
-  return p;
-}
-
 // Pairs the atoms of each par's own list, depth first, left to right.
 void scan(const Structure& compound, Path& prefix, const Emit& emit) {
   const auto& list = compound.elements();

@@ -44,12 +44,6 @@ bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
   return false;
 }
 
-Path extended(const Path& prefix, std::size_t index) {
-  Path p = prefix;
-  p.push_back(static_cast<std::int64_t>(index) + 1);
-  return p;
-}
-
 // What one list walked in par mode knows of its elements: the atoms of each element that can move
 // (anything but a par) and the duals of the atoms of each element of each times.
 struct Par_list {
