@@ -30,8 +30,11 @@ Structure read_start(Lexer::Reader& reader, std::vector<Open>& open) {
         if (name.kind != TokenKind::IDENT) reject();
         return Structure::neg_atom(std::move(name.text));
       }
-      case TokenKind::SQLPAREN: open.push_back({Kind::Par, {}}); break;
-      case TokenKind::LPAREN: open.push_back({Kind::Times, {}}); break;
+      case TokenKind::SQLPAREN:
+      case TokenKind::LPAREN:
+        if (open.size() == max_nesting) throw Too_deep();
+        open.push_back({token.kind == TokenKind::SQLPAREN ? Kind::Par : Kind::Times, {}});
+        break;
       default: reject();
     }
   }

@@ -107,6 +107,9 @@ void main_loop(Session& session) {
         io.write("Error " + std::to_string(e.number) + "\nPlease send an email with the input structure.\n");
         wait_for_enter(io);
         write_syntax_error(io);
+      } catch (const Parser::Too_deep&) {
+        io.write("The structure is nested more than " + std::to_string(Parser::max_nesting) + " levels deep.\n");
+        write_syntax_error(io);
       } catch (const Lexer::Failure&) {
         write_syntax_error(io);
       } catch (const Parser::Parse_error&) {
