@@ -69,6 +69,57 @@ std::string masked(std::string text) {  // the banner's contact address is not c
   return text;
 }
 
+// Standard output through a pipe that the reader drains slowly, as a pager or a script would.
+std::string run_through_pipe(const fs::path& input) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in_fd = open(input.c_str(), O_RDONLY);
+    dup2(in_fd, 0);
+    dup2(fds[1], 1);
+    close(fds[0]);
+    execl(QUILLET_BINARY, "quillet", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() % 7 == 0) usleep(100);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return out;
+}
+
+TEST(Pipe, LongSessionIsNeitherCutNorInterleaved) {
+  fs::path folder = fs::temp_directory_path() / ("quillet-pipe-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string proof = "[ -a | a | bot ]\n3\n5\n3\n1\nn\n";
+  auto write_input = [&](int proofs) {
+    std::ofstream in(folder / "in", std::ios::binary);
+    for (int i = 0; i < proofs; ++i) in << proof;
+    in << "quit\n";
+  };
+  write_input(1);
+  std::string one = run_program(folder / "in", folder).out;
+  const std::string bye = "\nBye.\n", example = "Example: [ a | b | 1 | ( -a * -b * bot ) ]\n\n";
+  std::string banner = one.substr(0, one.find(example) + example.size());
+  std::string block = one.substr(banner.size(), one.size() - 2 * banner.size() - bye.size());
+  ASSERT_EQ(one, banner + block + banner + bye);
+  const int proofs = 3000;
+  write_input(proofs);
+  std::string expected = banner;
+  for (int i = 0; i < proofs; ++i) expected += block + banner;
+  expected += bye;
+  EXPECT_TRUE(run_through_pipe(folder / "in") == expected);
+  fs::remove_all(folder);
+}
+
 class Golden : public testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, Transcript) {

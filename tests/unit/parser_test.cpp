@@ -51,3 +51,13 @@ TEST(Parser, StopsAtTheLineFeedAndPassesEndOfInputOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Parser, RefusesLinesNestedPastTheLimit) {
+  std::istringstream in{std::string(Parser::max_nesting + 1, '[') + " a\nnext\n"};
+  Lexer::Reader reader(in);
+  EXPECT_THROW(Parser::parse_line(reader), Parser::Too_deep);
+}
+
+}  // namespace

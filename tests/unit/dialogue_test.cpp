@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "parser/parser.h"
+#include "prove/dialogue.h"
+#include "prove/large_stack.h"
+
+namespace {
+
+// The dialogue's output for the given input, run in-process.
+std::string dialogue(const std::string& input) {
+  std::istringstream in{input};
+  std::ostringstream out;
+  int status = -1;
+  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(in, out, "/nonexistent-folder"); });
+  EXPECT_EQ(status, 0);
+  return out.str();
+}
+
+TEST(Dialogue, TooDeepALineGetsItsMessageAndTheDialogueGoesOn) {
+  std::string out = dialogue(std::string(Parser::max_nesting + 1, '(') + "a\n[ -a | a ]\n1\nn\nquit\n");
+  EXPECT_NE(out.find("The structure is nested more than 2000000 levels deep.\nSyntax error.\n"), std::string::npos);
+  EXPECT_NE(out.find("\nDone.\n\n"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 6), "\nBye.\n");
+}
+
+TEST(Dialogue, EndOfInputAtEveryPromptEndsQuietly) {
+  const std::string banner_end = "Example: [ a | b | 1 | ( -a * -b * bot ) ]\n\n";
+  struct Case {
+    std::string input, ending;
+  };
+  const Case cases[] = {
+      {"", banner_end},
+      {"[ -a | b ]\n", "5) backtrack\n"},
+      {"[ -a | -b | a | b ]\n1\n", "Which instance do you want to apply? "},
+      {"[ -a | a ]\n1\n", "Do you want to export the proof to latex? "},
+      {"[ -a | a ]\n1\nmaybe\n", "Do you want to export the proof to latex? "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::string out = dialogue(c.input);
+    ASSERT_GE(out.size(), c.ending.size());
+    EXPECT_EQ(out.substr(out.size() - c.ending.size()), c.ending);
+  }
+}
+
+}  // namespace
