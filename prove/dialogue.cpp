@@ -1,6 +1,7 @@
 #include "prove/dialogue.h"
 
 #include <array>
+#include <new>
 #include <string>
 
 #include "lexer/lexer.h"
@@ -109,6 +110,9 @@ void main_loop(Session& session) {
         write_syntax_error(io);
       } catch (const Parser::Too_deep&) {
         io.write("The structure is nested more than " + std::to_string(Parser::max_nesting) + " levels deep.\n");
+        write_syntax_error(io);
+      } catch (const std::bad_alloc&) {
+        io.write("There is not enough memory for this structure.\n");
         write_syntax_error(io);
       } catch (const Lexer::Failure&) {
         write_syntax_error(io);
