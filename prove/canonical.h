@@ -10,10 +10,15 @@ namespace Prove {
 using Types::Structure;
 
 // The list f makes of `list`, or nothing when f gives every element back as the same node.
+// f is asked about compounds only: every walk here gives an atom back as it is.
 template <class F>
 std::optional<std::vector<Structure>> map_elements(const std::vector<Structure>& list, F&& f) {
   std::optional<std::vector<Structure>> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].is_atom()) {
+      if (out) out->push_back(list[i]);
+      continue;
+    }
     Structure e = f(list[i]);
     if (!out && e.same_node(list[i])) continue;
     if (!out) out.emplace(list.begin(), list.begin() + i);

@@ -5,15 +5,6 @@
 
 namespace Types {
 
-struct Structure::Node {
-  std::size_t refs;
-  std::size_t hash;
-  std::size_t size;
-  Kind kind;
-  std::string name;
-  std::vector<Structure> elements;
-};
-
 namespace {
 
 std::size_t mix(std::size_t h, std::size_t v) {
@@ -21,61 +12,67 @@ std::size_t mix(std::size_t h, std::size_t v) {
   return h;
 }
 
-}  // namespace
+// Bytes as unsigned values, a prefix first; short names without a call to memcmp.
+int compare_names(const std::string& x, const std::string& y) {
+  std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto p = static_cast<unsigned char>(x[i]), q = static_cast<unsigned char>(y[i]);
+    if (p != q) return p < q ? -1 : 1;
+  }
+  return (x.size() > y.size()) - (x.size() < y.size());
+}
 
-Structure::Structure(Node* node) : m_node(node) {}
+}  // namespace
 
 Structure Structure::neg_atom(std::string name) {
   std::size_t h = mix(std::hash<std::string>{}(name), 0x51);
-  return Structure(new Node{1, h, 1, Kind::NegAtom, std::move(name), {}});
+  return Structure(new Node{1, h == 0 ? 1 : h, 1, Kind::NegAtom, std::move(name), {}});
 }
 
 Structure Structure::atom(std::string name) {
   std::size_t h = mix(std::hash<std::string>{}(name), 0xa7);
-  return Structure(new Node{1, h, 1, Kind::Atom, std::move(name), {}});
+  return Structure(new Node{1, h == 0 ? 1 : h, 1, Kind::Atom, std::move(name), {}});
 }
 
 Structure Structure::compound(Kind kind, std::vector<Structure> elements) {
-  std::size_t h = kind == Kind::Par ? 0x3c5 : 0x7e1;
+  return Structure(new Node{1, 0, 0, kind, {}, std::move(elements)});
+}
+
+void Structure::measure() const {
+  std::size_t h = m_node->kind == Kind::Par ? 0x3c5 : 0x7e1;
   std::size_t size = 1;
-  for (const Structure& e : elements) {
+  for (const Structure& e : m_node->elements) {
     h = mix(h, e.hash());
     size += e.size();
   }
-  h = mix(h, elements.size());
-  return Structure(new Node{1, h, size, kind, {}, std::move(elements)});
+  h = mix(h, m_node->elements.size());
+  m_node->hash = h == 0 ? 1 : h;
+  m_node->size = size;
 }
 
 Structure Structure::par(std::vector<Structure> elements) { return compound(Kind::Par, std::move(elements)); }
 Structure Structure::times(std::vector<Structure> elements) { return compound(Kind::Times, std::move(elements)); }
 
 Structure::Structure() : Structure(atom("")) {}
-Structure::Structure(const Structure& other) noexcept : m_node(other.m_node) { ++m_node->refs; }
-Structure::Structure(Structure&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
 
 Structure& Structure::operator=(const Structure& other) noexcept {
   Node* old = m_node;
   m_node = other.m_node;
   ++m_node->refs;
-  if (old) release(old);
+  if (old && --old->refs == 0) release(old);
   return *this;
 }
 
 Structure& Structure::operator=(Structure&& other) noexcept {
   if (this != &other) {
     Node* old = std::exchange(m_node, std::exchange(other.m_node, nullptr));
-    if (old) release(old);
+    if (old && --old->refs == 0) release(old);
   }
   return *this;
 }
 
-Structure::~Structure() {
-  if (m_node) release(m_node);
-}
-
 // Frees without recursion, so that dropping a structure nested a million levels deep is safe.
 void Structure::release(Node* node) {
-  if (--node->refs != 0) return;
   if (node->elements.empty()) {
     delete node;
     return;
@@ -92,18 +89,6 @@ void Structure::release(Node* node) {
   }
 }
 
-Kind Structure::kind() const { return m_node->kind; }
-bool Structure::is_atom() const { return m_node->kind == Kind::NegAtom || m_node->kind == Kind::Atom; }
-bool Structure::is_compound() const { return !is_atom(); }
-bool Structure::is_atom_named(std::string_view name) const {
-  return m_node->kind == Kind::Atom && m_node->name == name;
-}
-const std::string& Structure::name() const { return m_node->name; }
-const std::vector<Structure>& Structure::elements() const { return m_node->elements; }
-std::size_t Structure::hash() const { return m_node->hash; }
-std::size_t Structure::size() const { return m_node->size; }
-bool Structure::same_node(const Structure& other) const { return m_node == other.m_node; }
-
 bool structural_equal(const Structure& a, const Structure& b) {
   if (a.same_node(b)) return true;
   if (a.hash() != b.hash() || a.size() != b.size() || a.kind() != b.kind()) return false;
@@ -119,10 +104,7 @@ bool structural_equal(const Structure& a, const Structure& b) {
 int structural_compare(const Structure& a, const Structure& b) {
   if (a.same_node(b)) return 0;
   if (a.kind() != b.kind()) return a.kind() < b.kind() ? -1 : 1;
-  if (a.is_atom()) {
-    int c = a.name().compare(b.name());
-    return (c > 0) - (c < 0);
-  }
+  if (a.is_atom()) return compare_names(a.name(), b.name());
   const auto& x = a.elements();
   const auto& y = b.elements();
   std::size_t n = std::min(x.size(), y.size());

@@ -35,16 +35,49 @@ class Structure {
   bool is_atom_named(std::string_view name) const;     // an Atom (not NegAtom) with this name
   const std::string& name() const;                     // empty for compounds
   const std::vector<Structure>& elements() const;      // empty for atoms
-  std::size_t hash() const;                            // cached at construction
-  std::size_t size() const;                            // number of nodes, cached at construction
+  std::size_t hash() const;                            // computed once, then cached
+  std::size_t size() const;                            // number of nodes, computed once with the hash
   bool same_node(const Structure& other) const;        // pointer identity: shared, hence equal
 
  private:
   struct Node;
-  explicit Structure(Node* node);
-  static void release(Node* node);
+  explicit Structure(Node* node) : m_node(node) {}
+  static void release(Node* node);  // frees the nodes whose last holder went, without recursion
+  void measure() const;             // computes and caches the hash and size of a compound
   Node* m_node;
 };
+
+struct Structure::Node {
+  std::size_t refs;
+  mutable std::size_t hash;  // 0 until first asked, for compounds: many rewritten lists are never compared
+  mutable std::size_t size;
+  Kind kind;
+  std::string name;
+  std::vector<Structure> elements;
+};
+
+inline Structure::Structure(const Structure& other) noexcept : m_node(other.m_node) { ++m_node->refs; }
+inline Structure::Structure(Structure&& other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
+inline Structure::~Structure() {
+  if (m_node && --m_node->refs == 0) release(m_node);
+}
+inline Kind Structure::kind() const { return m_node->kind; }
+inline bool Structure::is_atom() const { return m_node->kind <= Kind::Atom; }
+inline bool Structure::is_compound() const { return m_node->kind >= Kind::Par; }
+inline bool Structure::is_atom_named(std::string_view name) const {
+  return m_node->kind == Kind::Atom && m_node->name == name;
+}
+inline const std::string& Structure::name() const { return m_node->name; }
+inline const std::vector<Structure>& Structure::elements() const { return m_node->elements; }
+inline std::size_t Structure::hash() const {
+  if (m_node->hash == 0) measure();
+  return m_node->hash;
+}
+inline std::size_t Structure::size() const {
+  if (m_node->hash == 0) measure();
+  return m_node->size;
+}
+inline bool Structure::same_node(const Structure& other) const { return m_node == other.m_node; }
 
 bool structural_equal(const Structure& a, const Structure& b);  // same kind, names and elements in order
 int structural_compare(const Structure& a, const Structure& b);  // <0, 0, >0: kind, names bytewise, lists lexicographically
