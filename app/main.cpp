@@ -1,13 +1,86 @@
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "prove/dialogue.h"
 #include "prove/large_stack.h"
+#include "prove/prove_command.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view version = "quillet 0.1.0";
+
+constexpr std::string_view usage =
+    "Usage: quillet                       the interactive proof dialogue\n"
+    "       quillet prove [OPTIONS] [STRUCTURE...]\n"
+    "                                     decide each structure (one per line of standard input when none)\n"
+    "       quillet --help | -h           this text\n"
+    "       quillet --version             the version\n"
+    "\n"
+    "Options of prove:\n"
+    "  --answers            print the lines that replay each derivation in the dialogue\n"
+    "  --latex              write each derivation to proof1.tex, proof2.tex, ... as the dialogue does\n"
+    "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
+    "  --                   what follows are structures, even when they start with -\n"
+    "\n"
+    "Exit status of prove: 0 all derivable, 1 one not derivable, 3 one unknown and none not derivable,\n"
+    "2 bad input or usage.\n";
+
+int usage_error(const std::string& message) {
+  std::cerr << "quillet: " << message << "\nTry 'quillet --help' for more information.\n";
+  return 2;
+}
+
+// Reads the arguments of `prove`; returns an exit status for a usage error.
+int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
+  bool only_structures = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (only_structures || arg.rfind("--", 0) != 0) {
+      options.texts.push_back(arg);
+    } else if (arg == "--") {
+      only_structures = true;
+    } else if (arg == "--answers") {
+      options.answers = true;
+    } else if (arg == "--latex") {
+      options.latex = true;
+    } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
+      std::string value = arg == "--timeout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
+      char* end = nullptr;
+      double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(seconds > 0)) return usage_error("--timeout needs a number of seconds above 0");
+      options.timeout_seconds = seconds;
+    } else {
+      return usage_error("unknown option '" + arg + "'");
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is the stream's error, not the end of the process
   std::ios::sync_with_stdio(false);
   int status = 0;
-  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(std::cin, std::cout, "."); });
+  if (argc == 1) {
+    Prove::run_with_large_stack([&] { status = Prove::run_dialogue(std::cin, std::cout, "."); });
+    return status;
+  }
+  std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::cout << usage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << version << "\n";
+    return 0;
+  }
+  if (command != "prove") return usage_error((command.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + command + "'");
+  Prove::Prove_options options;
+  if (int error = parse_prove(argc, argv, options)) return error;
+  Prove::run_with_large_stack([&] { status = Prove::run_prove(options, std::cin, std::cout, "."); });
   return status;
 }

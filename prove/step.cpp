@@ -68,13 +68,17 @@ Instance choose_instance(Console& io, const std::vector<Choice>& choices) {
   }
 }
 
-Structure step(Console& io, History& history, const Rule& rule, const Structure& s) {
+std::vector<Choice> offered_choices(const Rule& rule, const Structure& s) {
   Choice_set set;
   rule.each_instance(s, [&](Instance&& instance) {
     Structure result = apply(rule, instance, s);
     set.add(std::move(instance), std::move(result));
   });
-  Instance chosen = choose_instance(io, std::move(set).offer());
+  return std::move(set).offer();
+}
+
+Structure step(Console& io, History& history, const Rule& rule, const Structure& s) {
+  Instance chosen = choose_instance(io, offered_choices(rule, s));
   Structure next = chosen == no_instance() ? s : apply(rule, chosen, s, &history);
   io.write("\n");
   io.write(next);

@@ -32,6 +32,7 @@ class Choice_set {
 };
 
 std::vector<Choice> prepare_choices(std::vector<Choice> choices);                  // drop earlier equal results, sort
+std::vector<Choice> offered_choices(const Rule& rule, const Structure& s);         // what a step with the rule lists
 Instance choose_instance(Console& io, const std::vector<Choice>& choices);          // the instance picked, or no_instance()
 void print_choices(Console& io, std::size_t first, const std::vector<Choice>& choices);  // "\n\n1) ..." per choice
 std::optional<std::size_t> decimal_value(std::string_view text, std::size_t max);  // digits only, at most max

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Prove {
+
+struct Prove_options {
+  bool answers = false;            // print the dialogue's input that replays each derivation
+  bool latex = false;              // export each derivation as the dialogue would
+  double timeout_seconds = 10;     // per structure
+  std::vector<std::string> texts;  // the structures; none: one per line of the input
+};
+
+// Decides each structure with the search and prints a verdict line, "derivable", "not derivable" or
+// "unknown" (or "syntax error: TEXT"), then the derivation or the answers for a derivable one.
+// Returns 0 when all were derivable, 1 when one was not, 3 when one was unknown and none not
+// derivable, 2 when one could not be read.
+int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, const std::filesystem::path& folder);
+
+}  // namespace Prove

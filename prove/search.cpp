@@ -1,0 +1,100 @@
+#include "prove/search.h"
+
+#include <map>
+#include <unordered_set>
+
+#include "prove/canonical.h"
+
+namespace Prove {
+
+using Types::Kind;
+
+const Rule& menu_rule(int menu_choice) {
+  static const Rule* const rules[] = {&ai_rule, &dlis_rule, &u1_rule, &u2_rule};
+  return *rules[menu_choice - 1];
+}
+
+namespace {
+
+void count_atoms(const Structure& s, std::map<std::string, long>& balance) {
+  if (s.is_compound()) {
+    for (const Structure& e : s.elements()) count_atoms(e, balance);
+    return;
+  }
+  if (s.name() == "1" || s.name() == "bot") return;
+  balance[s.name()] += s.kind() == Kind::Atom ? 1 : -1;
+}
+
+struct Timeout {};
+
+class Searcher {
+ public:
+  explicit Searcher(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
+
+  // Depth first; ai and the unit rules shrink the structure, so they are tried before dlis.
+  bool derivable(const Structure& s) {
+    if (s.is_atom_named("1")) return true;
+    if (++m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Timeout{};
+    Structure key = sort_structure(s);  // the rules do not care for the order of a list
+    if (m_failed.count(key) || m_open.count(key)) return false;
+    m_open.insert(key);
+    for (int menu_choice : {1, 3, 4, 2}) {
+      std::vector<Choice> choices = offered_choices(menu_rule(menu_choice), s);
+      for (std::size_t i = 0; i < choices.size(); ++i) {
+        moves.push_back(Move{menu_choice, i + 1, choices.size(), choices[i].result});
+        if (derivable(choices[i].result)) return true;
+        moves.pop_back();
+      }
+    }
+    m_open.erase(key);
+    m_failed.insert(key);
+    return false;
+  }
+
+  std::vector<Move> moves;
+
+ private:
+  std::chrono::steady_clock::time_point m_deadline;
+  std::size_t m_steps = 0;
+  std::unordered_set<Structure, Types::Structure_hash> m_failed;  // sorted forms known to lead nowhere
+  std::unordered_set<Structure, Types::Structure_hash> m_open;    // sorted forms on the current path
+};
+
+}  // namespace
+
+bool balanced(const Structure& s) {
+  std::map<std::string, long> balance;
+  count_atoms(s, balance);
+  for (const auto& [name, difference] : balance)
+    if (difference != 0) return false;
+  return true;
+}
+
+long twice_measure(const Structure& s) {
+  switch (s.kind()) {
+    case Kind::NegAtom: return s.name() == "bot" ? 2 : 1;
+    case Kind::Atom: return s.name() == "1" ? 2 : s.name() == "bot" ? 0 : 1;
+    case Kind::Par:
+    case Kind::Times: {
+      long sum = 0;
+      for (const Structure& e : s.elements()) sum += twice_measure(e);
+      long k = static_cast<long>(s.elements().size());
+      return s.kind() == Kind::Par ? sum : sum - 2 * (k - 1);
+    }
+  }
+  return 0;
+}
+
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
+  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{5, 0, 0, typed}}};
+  if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
+  Searcher searcher(deadline);
+  try {
+    if (searcher.derivable(typed)) return {Verdict::Derivable, std::move(searcher.moves)};
+    return {Verdict::Not_derivable, {}};
+  } catch (const Timeout&) {
+    return {Verdict::Unknown, {}};
+  }
+}
+
+}  // namespace Prove

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+#include "prove/canonical.h"
+#include "prove/dialogue.h"
+#include "prove/large_stack.h"
+#include "prove/search.h"
+#include "tests/unit/helpers.h"
+
+namespace {
+
+using Prove::Structure;
+using Prove::Verdict;
+
+auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hours(1); }
+
+Verdict verdict_of(std::string_view text) {
+  return Prove::search(Prove::sort_structure(Testing::parse(text)), far_deadline()).verdict;
+}
+
+TEST(Search, Verdicts) {
+  struct Case {
+    std::string_view input;
+    Verdict expected;
+  };
+  const Case cases[] = {
+      {"1", Verdict::Derivable},
+      {"[ a | -a ]", Verdict::Derivable},
+      {"[ a | b | 1 | ( -a * -b * bot ) ]", Verdict::Derivable},
+      {"[ a | -a | bot ]", Verdict::Derivable},
+      {"[ ( a * b ) | -a | -b ]", Verdict::Derivable},
+      {"[ ( a * b ) | ( -a * -b ) ]", Verdict::Not_derivable},  // measure 0
+      {"[ a | -b ]", Verdict::Not_derivable},                    // unbalanced
+      {"bot", Verdict::Not_derivable},
+      {"( a * -a )", Verdict::Not_derivable},
+      {"[ [ a | -a ] ]", Verdict::Not_derivable},                // typed nesting leaves [ 1 ]
+      {"[ ( a * -b ) | [ b | -a ] ]", Verdict::Not_derivable},
+      {"[ ( a * -b ) | b | -a ]", Verdict::Derivable},
+      {"( 1 * [ a | -a ] )", Verdict::Derivable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    EXPECT_EQ(verdict_of(c.input), c.expected);
+  }
+}
+
+// Small random shapes over the given atoms, in order.
+Structure random_shape(std::mt19937& random, const std::vector<Structure>& atoms, std::size_t from, std::size_t count) {
+  if (count == 1) return atoms[from];
+  std::size_t parts = 2 + random() % std::min<std::size_t>(3, count - 1);
+  std::vector<Structure> elements;
+  for (std::size_t i = 0; i < parts; ++i) {
+    std::size_t rest = parts - i - 1;
+    std::size_t take = rest == 0 ? count : 1 + random() % (count - rest);
+    elements.push_back(random_shape(random, atoms, from, take));
+    from += take;
+    count -= take;
+  }
+  return Structure::compound(random() % 2 ? Types::Kind::Par : Types::Kind::Times, std::move(elements));
+}
+
+// Atoms drawn mostly in complementary pairs (a and -a, 1 and bot, -bot and bot), sometimes alone.
+Structure random_structure(std::mt19937& random, int pairs) {
+  static const char* firsts[] = {"a", "b", "1", "-bot", "a"};
+  static const char* seconds[] = {"-a", "-b", "bot", "bot", "-b"};
+  std::vector<Structure> atoms;
+  auto make = [](std::string atom) { return atom[0] == '-' ? Structure::neg_atom(atom.substr(1)) : Structure::atom(atom); };
+  for (int i = 0; i < pairs; ++i) {
+    std::size_t k = random() % 5;
+    atoms.push_back(make(firsts[k]));
+    if (random() % 8) atoms.push_back(make(seconds[k]));
+  }
+  if (random() % 3 == 0) atoms.push_back(make(random() % 2 ? "1" : "bot"));
+  std::shuffle(atoms.begin(), atoms.end(), random);
+  return random_shape(random, atoms, 0, atoms.size());
+}
+
+// Every sequence of the dialogue's choices, up to a depth, with no memory and no pruning.
+bool plainly_derivable(const Structure& s, int depth) {
+  if (s.is_atom_named("1")) return true;
+  if (depth == 0) return false;
+  for (int menu = 1; menu <= 4; ++menu)
+    for (const Prove::Choice& c : Prove::offered_choices(Prove::menu_rule(menu), s))
+      if (plainly_derivable(c.result, depth - 1)) return true;
+  return false;
+}
+
+TEST(Search, InvariantsHoldUnderEveryRuleApplication) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 1000; ++round) {
+    Structure s = Prove::sort_structure(random_structure(random, 1 + static_cast<int>(random() % 4)));
+    for (int step = 0; step < 8; ++step) {
+      int menu = 1 + static_cast<int>(random() % 4);
+      std::vector<Prove::Choice> choices = Prove::offered_choices(Prove::menu_rule(menu), s);
+      if (choices.empty()) continue;
+      Structure next = choices[random() % choices.size()].result;
+      SCOPED_TRACE(Testing::shown(s) + "  ->  " + Testing::shown(next));
+      EXPECT_EQ(Prove::twice_measure(next), Prove::twice_measure(s));
+      EXPECT_EQ(Prove::balanced(next), Prove::balanced(s));
+      s = next;
+    }
+  }
+}
+
+TEST(Search, AgreesWithPlainExhaustiveSearchAndReplaysInTheDialogue) {
+  std::mt19937 random(11);
+  int derivable = 0;
+  for (int round = 0; round < 1500; ++round) {
+    Structure typed = Prove::sort_structure(random_structure(random, 1 + static_cast<int>(random() % 3)));
+    SCOPED_TRACE(Testing::shown(typed));
+    Prove::Search_result found = Prove::search(typed, far_deadline());
+    ASSERT_NE(found.verdict, Verdict::Unknown);
+    EXPECT_EQ(found.verdict == Verdict::Derivable, plainly_derivable(typed, 3 * static_cast<int>(typed.size())));
+    if (found.verdict != Verdict::Derivable) continue;
+    ++derivable;
+    std::string answers = Types::to_console(typed) + "\n";
+    for (const Prove::Move& m : found.moves) {
+      answers += std::to_string(m.menu_choice) + "\n";
+      if (m.offered > 1) answers += std::to_string(m.number) + "\n";
+    }
+    std::istringstream in{answers + "n\n"};
+    std::ostringstream out;
+    Prove::run_with_large_stack([&] { Prove::run_dialogue(in, out, "/nonexistent"); });
+    EXPECT_NE(out.str().find("\nDone.\n"), std::string::npos);
+  }
+  EXPECT_GT(derivable, 150);
+}
+
+}  // namespace
