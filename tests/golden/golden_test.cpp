@@ -14,16 +14,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/golden/process.h"
+
 namespace fs = std::filesystem;
+using Testing::Outcome;
+using Testing::slurp;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::map<std::string, std::string> regular_files(const fs::path& folder) {
   std::map<std::string, std::string> files;
@@ -33,32 +30,7 @@ std::map<std::string, std::string> regular_files(const fs::path& folder) {
   return files;
 }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run_program(const fs::path& input, const fs::path& folder) {
-  fs::path out = folder / ".stdout", err = folder / ".stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in_fd = open(input.c_str(), O_RDONLY);
-    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    dup2(in_fd, 0);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
-    execl(QUILLET_BINARY, "quillet", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out), slurp(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
+Outcome run_program(const fs::path& input, const fs::path& folder) { return Testing::run_quillet({}, input, folder); }
 
 std::string masked(std::string text) {  // the banner's contact address is not compared
   const std::string banner = "Quillet - Interactive Taluvi Prover - ";

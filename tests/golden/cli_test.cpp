@@ -1,0 +1,73 @@
+// The command line: help, version, usage errors, and `prove` with its verdicts, answers and exit statuses.
+#include <gtest/gtest.h>
+
+#include "tests/golden/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Cli : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("quillet-cli-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  Testing::Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::ofstream(folder / "in", std::ios::binary) << input;
+    return Testing::run_quillet(args, folder / "in", folder);
+  }
+  fs::path folder;
+};
+
+TEST_F(Cli, HelpVersionAndUsageErrors) {
+  for (std::string flag : {"--help", "-h"}) {
+    Testing::Outcome help = run({flag});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"prove", "--answers", "--latex", "--timeout", "--version"})
+      EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(run({"--version"}).out, "quillet 0.1.0\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"prove", "--bogus"}, {"frobnicate"},
+                                        {"prove", "--timeout", "soon"}}) {
+    Testing::Outcome bad = run(args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("Try 'quillet --help'"), std::string::npos);
+  }
+}
+
+TEST_F(Cli, ProveVerdictsAndExitStatus) {
+  Testing::Outcome all = run({"prove", "[ -a | a ]", "1"});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nderivable\n\t1 \n\n\n");
+  Testing::Outcome mixed = run({"prove", "--", "-a", "[ ( a * -b ) | [ b | -a ] ]"});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_EQ(mixed.out, "not derivable\nnot derivable\nits flat form is derivable: [ -a  | b  | ( -b  * a ) ] \n");
+  Testing::Outcome lines = run({"prove"}, "[ a | -a ]\n\n[ a |\n");
+  EXPECT_EQ(lines.status, 2);
+  EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
+}
+
+TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
+  const std::vector<std::string> problems = {"[ a | b | 1 | ( -a * -b * bot ) ]", "[ ( a * b ) | -a | -b ]",
+                                             "[ ( a * ( b * c ) ) | -a | -b | -c ]", "1", "[ a | -a | bot ]",
+                                             "( 1 * [ a | -a ] * [ bot | 1 ] )"};
+  for (const std::string& problem : problems) {
+    SCOPED_TRACE(problem);
+    Testing::Outcome answers = run({"prove", "--answers", problem});
+    ASSERT_EQ(answers.status, 0);
+    ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
+    Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+    EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
+  }
+  Testing::Outcome latex = run({"prove", "--latex", "[ -a | a ]", "[ -b | b ]"});
+  EXPECT_NE(latex.out.find("The proof is written to the file <proof2.tex>."), std::string::npos);
+  EXPECT_EQ(Testing::slurp(folder / "proof1.tex"),
+            "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n\\vlderivation {\n"
+            "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}");
+}
+
+}  // namespace
