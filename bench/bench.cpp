@@ -60,7 +60,8 @@ std::string atoms(int n, const char* prefix, const char* separator) {
   for (int i = 1; i <= n; ++i) {
     if (i > 1) s += separator;
     s += prefix;
-    s += "a" + std::to_string(i);
+    s += 'a';
+    s += std::to_string(i);
   }
   return s;
 }

@@ -1,5 +1,6 @@
 #include "prove/search.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -25,6 +26,23 @@ void count_atoms(const Structure& s, std::map<std::string, long>& balance) {
   balance[s.name()] += s.kind() == Kind::Atom ? 1 : -1;
 }
 
+void count_occurrences(const Structure& s, std::map<std::string, long>& occurrences) {
+  if (s.is_atom()) {
+    ++occurrences[s.name()];
+    return;
+  }
+  for (const Structure& e : s.elements()) count_occurrences(e, occurrences);
+}
+
+// No rule moves anything between the elements of a times at the root: each must become 1 by itself,
+// so each must keep the invariants of a derivable structure.
+bool parts_can_close(const Structure& s) {
+  if (s.kind() != Kind::Times) return true;
+  for (const Structure& e : s.elements())
+    if (!balanced(e) || twice_measure(e) != 2) return false;
+  return true;
+}
+
 struct Timeout {};
 
 class Searcher {
@@ -37,10 +55,14 @@ class Searcher {
     if (++m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Timeout{};
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
     if (m_failed.count(key) || m_open.count(key)) return false;
+    if (!parts_can_close(s)) {
+      m_failed.insert(key);
+      return false;
+    }
     m_open.insert(key);
-    for (int menu_choice : {1, 3, 4, 2}) {
+    for (int menu_choice : {3, 4, 1, 2}) {
       std::vector<Choice> choices = offered_choices(menu_rule(menu_choice), s);
-      for (std::size_t i = 0; i < choices.size(); ++i) {
+      for (std::size_t i : trial_order(menu_choice, choices, s)) {
         moves.push_back(Move{menu_choice, i + 1, choices.size(), choices[i].result});
         if (derivable(choices[i].result)) return true;
         moves.pop_back();
@@ -54,6 +76,22 @@ class Searcher {
   std::vector<Move> moves;
 
  private:
+  // The unit rules first (they only drop a neutral unit), then ai pairing the atoms whose name occurs
+  // just twice in the whole structure (the pairing every proof must make), then the rest in order.
+  static std::vector<std::size_t> trial_order(int menu_choice, const std::vector<Choice>& choices, const Structure& s) {
+    std::vector<std::size_t> order(choices.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (menu_choice != 1) return order;
+    std::map<std::string, long> occurrences;
+    count_occurrences(s, occurrences);
+    auto forced = [&](std::size_t i) {
+      const Structure& atom = choices[i].instance.first.structure;
+      return atom.name() != "1" && atom.name() != "bot" && occurrences[atom.name()] == 2;
+    };
+    std::stable_partition(order.begin(), order.end(), forced);
+    return order;
+  }
+
   std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps = 0;
   std::unordered_set<Structure, Types::Structure_hash> m_failed;  // sorted forms known to lead nowhere
