@@ -102,7 +102,7 @@ std::vector<Workload> workloads() {
     const int n = 1000000;
     std::vector<std::string> names;
     std::mt19937 random(42);
-    for (int i = 0; i < n; ++i) names.push_back("x" + std::to_string(random() % 100000000));
+    for (int i = 0; i < n; ++i) names.push_back(std::to_string(random() % 100000000).insert(0, 1, 'x'));
     std::string line = "[ ", lines;
     for (int i = 0; i < n; ++i) {
       if (i) line += " | ";
