@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "prove/canonical.h"
@@ -34,48 +35,59 @@ void count_occurrences(const Structure& s, std::map<std::string, long>& occurren
   for (const Structure& e : s.elements()) count_occurrences(e, occurrences);
 }
 
-// No rule moves anything between the elements of a times at the root: each must become 1 by itself,
-// so each must keep the invariants of a derivable structure.
-bool parts_can_close(const Structure& s) {
-  if (s.kind() != Kind::Times) return true;
-  for (const Structure& e : s.elements())
-    if (!balanced(e) || twice_measure(e) != 2) return false;
-  return true;
-}
-
 struct Timeout {};
 
 class Searcher {
  public:
   explicit Searcher(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
 
-  // Depth first; ai and the unit rules shrink the structure, so they are tried before dlis.
+  // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
+  // root is decided element by element: no rule moves anything between them.
   bool derivable(const Structure& s) {
     if (s.is_atom_named("1")) return true;
     if (++m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Timeout{};
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
-    if (m_failed.count(key) || m_open.count(key)) return false;
-    if (!parts_can_close(s)) {
-      m_failed.insert(key);
-      return false;
+    if (auto known = m_known.find(key); known != m_known.end()) return known->second;
+    if (m_open.count(key)) return false;
+    bool result;
+    if (s.kind() == Kind::Times && s.elements().size() >= 2) {
+      result = std::all_of(s.elements().begin(), s.elements().end(),
+                           [&](const Structure& e) { return balanced(e) && twice_measure(e) == 2 && derivable(e); });
+    } else {
+      m_open.insert(key);
+      result = some_choice(s, [&](const Move& m) { return derivable(m.result); });
+      m_open.erase(key);
     }
-    m_open.insert(key);
+    m_known.emplace(key, result);
+    return result;
+  }
+
+  // The moves of a derivable structure, taking at each step the first choice that stays derivable.
+  std::vector<Move> derivation(Structure s) {
+    std::vector<Move> moves;
+    while (!s.is_atom_named("1")) {
+      some_choice(s, [&](const Move& m) {
+        if (!derivable(m.result)) return false;
+        moves.push_back(m);
+        return true;
+      });
+      s = moves.back().result;
+    }
+    return moves;
+  }
+
+ private:
+  // Tries the choices of every rule in a good order until `take` accepts one.
+  template <class Take>
+  bool some_choice(const Structure& s, Take&& take) {
     for (int menu_choice : {3, 4, 1, 2}) {
       std::vector<Choice> choices = offered_choices(menu_rule(menu_choice), s);
-      for (std::size_t i : trial_order(menu_choice, choices, s)) {
-        moves.push_back(Move{menu_choice, i + 1, choices.size(), choices[i].result});
-        if (derivable(choices[i].result)) return true;
-        moves.pop_back();
-      }
+      for (std::size_t i : trial_order(menu_choice, choices, s))
+        if (take(Move{menu_choice, i + 1, choices.size(), choices[i].result})) return true;
     }
-    m_open.erase(key);
-    m_failed.insert(key);
     return false;
   }
 
-  std::vector<Move> moves;
-
- private:
   // The unit rules first (they only drop a neutral unit), then ai pairing the atoms whose name occurs
   // just twice in the whole structure (the pairing every proof must make), then the rest in order.
   static std::vector<std::size_t> trial_order(int menu_choice, const std::vector<Choice>& choices, const Structure& s) {
@@ -94,7 +106,7 @@ class Searcher {
 
   std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps = 0;
-  std::unordered_set<Structure, Types::Structure_hash> m_failed;  // sorted forms known to lead nowhere
+  std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // sorted forms decided so far
   std::unordered_set<Structure, Types::Structure_hash> m_open;    // sorted forms on the current path
 };
 
@@ -128,7 +140,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   Searcher searcher(deadline);
   try {
-    if (searcher.derivable(typed)) return {Verdict::Derivable, std::move(searcher.moves)};
+    if (searcher.derivable(typed)) return {Verdict::Derivable, searcher.derivation(typed)};
     return {Verdict::Not_derivable, {}};
   } catch (const Timeout&) {
     return {Verdict::Unknown, {}};
