@@ -1,9 +1,14 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#ifdef QUILLET_LINE_EDITING
+#include "app/terminal.h"
+#endif
 #include "prove/dialogue.h"
 #include "prove/large_stack.h"
 #include "prove/prove_command.h"
@@ -66,6 +71,13 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   int status = 0;
   if (argc == 1) {
+#ifdef QUILLET_LINE_EDITING
+    if (isatty(0) && isatty(1)) {  // a person at a terminal: line editing and history
+      Terminal terminal(history_file_from_environment());
+      Prove::run_with_large_stack([&] { status = Prove::run_dialogue(terminal.in(), terminal.out(), "."); });
+      return status;
+    }
+#endif
     Prove::run_with_large_stack([&] { status = Prove::run_dialogue(std::cin, std::cout, "."); });
     return status;
   }

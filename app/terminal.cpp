@@ -1,0 +1,126 @@
+#include "app/terminal.h"
+
+#include <editline/readline.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <cstdlib>
+#include <streambuf>
+#include <utility>
+
+namespace {
+
+// Writes to standard output, holding back the text after the last line feed until more output
+// comes (written first) or a read takes it as its prompt.
+class Output : public std::streambuf {
+ public:
+  std::string take_prompt() { return std::exchange(m_pending, {}); }
+  void write_all() {
+    write_raw(m_pending);
+    m_pending.clear();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) m_text += static_cast<char>(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    m_text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    std::size_t end = m_text.rfind('\n');
+    if (end != std::string::npos) {
+      write_raw(m_pending + m_text.substr(0, end + 1));
+      m_pending = m_text.substr(end + 1);
+    } else {
+      m_pending += m_text;
+    }
+    m_text.clear();
+    return 0;
+  }
+
+ private:
+  static void write_raw(const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+      ssize_t n = ::write(1, text.data() + done, text.size() - done);
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  std::string m_text;
+  std::string m_pending;
+};
+
+bool is_answer(const std::string& line) {
+  if (line.find_first_not_of("0123456789") == std::string::npos) return true;
+  for (const char* word : {"y", "Y", "yes", "Yes", "n", "N", "no", "No"})
+    if (line == word) return true;
+  return false;
+}
+
+// Reads each line with libedit, the held-back prompt shown before it.
+class Input : public std::streambuf {
+ public:
+  Input(Output& output, std::string history_file) : m_output(output), m_history_file(std::move(history_file)) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::string prompt = m_output.take_prompt();
+    char* line = readline(prompt.c_str());
+    if (!line) return traits_type::eof();  // Ctrl-D on an empty line: the end of input
+    m_line = line;
+    std::free(line);
+    if (!m_line.empty()) {
+      add_history(m_line.c_str());
+      if (!is_answer(m_line) && !m_history_file.empty()) keep(m_line);
+    }
+    m_line += '\n';
+    setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  void keep(const std::string& line) {  // a history that cannot be written is not kept, silently
+    if (FILE* f = std::fopen(m_history_file.c_str(), "a")) {
+      std::fprintf(f, "%s\n", line.c_str());
+      std::fclose(f);
+    }
+  }
+  Output& m_output;
+  std::string m_history_file;
+  std::string m_line;
+};
+
+}  // namespace
+
+struct Terminal::Buffers {
+  Output output;
+  Input input;
+  Buffers(std::string history_file) : input(output, std::move(history_file)) {}
+};
+
+Terminal::Terminal(std::string history_file)
+    : m_buffers(std::make_unique<Buffers>(history_file)), m_in(&m_buffers->input), m_out(&m_buffers->output) {
+  using_history();
+  std::ifstream kept(history_file);  // a missing or unreadable file: no history
+  for (std::string line; std::getline(kept, line);)
+    if (!line.empty()) add_history(line.c_str());
+}
+
+Terminal::~Terminal() {
+  m_out.flush();
+  m_buffers->output.write_all();
+}
+
+std::istream& Terminal::in() { return m_in; }
+std::ostream& Terminal::out() { return m_out; }
+
+std::string history_file_from_environment() {
+  if (const char* set = std::getenv("QUILLET_HISTORY")) return set;
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) + "/.quillet_history" : std::string();
+}
