@@ -1,31 +1,61 @@
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
 #include "prove/rules.h"
 
 namespace Prove {
 
 using Types::Kind;
 
-bool complementary(const Structure& x, const Structure& y) {
-  if (!x.is_atom() || !y.is_atom()) return false;
-  if (x.kind() != y.kind()) return x.name() == y.name();
-  return (x.is_atom_named("1") && y.is_atom_named("bot")) || (x.is_atom_named("bot") && y.is_atom_named("1"));
-}
-
 namespace {
+
+// Where the atoms of one list stand, by kind and name, in increasing position.
+class Atom_index {
+ public:
+  explicit Atom_index(const std::vector<Structure>& list) {
+    for (std::size_t j = 0; j < list.size(); ++j)
+      if (list[j].is_atom()) m_at[list[j].kind() == Kind::Atom][list[j].name()].push_back(j);
+  }
+  // The positions after i of the atoms complementary to x, in increasing order.
+  std::vector<std::size_t> partners(const Structure& x, std::size_t i) const {
+    bool positive = x.kind() == Kind::Atom;
+    std::vector<std::size_t> out = after(!positive, x.name(), i);
+    if (positive && (x.name() == "1" || x.name() == "bot")) {
+      std::vector<std::size_t> units = after(true, x.name() == "1" ? "bot" : "1", i);
+      std::vector<std::size_t> both;
+      std::merge(out.begin(), out.end(), units.begin(), units.end(), std::back_inserter(both));
+      out = std::move(both);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::size_t> after(bool positive, std::string_view name, std::size_t i) const {
+    auto found = m_at[positive].find(name);
+    if (found == m_at[positive].end()) return {};
+    const auto& at = found->second;
+    return {std::upper_bound(at.begin(), at.end(), i), at.end()};
+  }
+  std::unordered_map<std::string_view, std::vector<std::size_t>> m_at[2];  // [is Atom][name]
+};
 
 // Pairs the atoms of each par's own list, depth first, left to right.
 void scan(const Structure& compound, Path& prefix, const Emit& emit) {
   const auto& list = compound.elements();
-  bool pair_context = compound.kind() == Kind::Par;
+  std::optional<Atom_index> index;
+  if (compound.kind() == Kind::Par) index.emplace(list);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Structure& e = list[i];
     if (e.is_compound()) {
       prefix.push_back(static_cast<std::int64_t>(i) + 1);
       scan(e, prefix, emit);
       prefix.pop_back();
-    } else if (pair_context) {
-      for (std::size_t j = i + 1; j < list.size(); ++j)
-        if (complementary(e, list[j]))
-          emit(Instance{{extended(prefix, i), e}, {extended(prefix, j), list[j]}});
+    } else if (index) {
+      for (std::size_t j : index->partners(e, i))
+        emit(Instance{{extended(prefix, i), e}, {extended(prefix, j), list[j]}});
     }
   }
 }
