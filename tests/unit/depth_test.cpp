@@ -50,6 +50,10 @@ TEST(Depth, AMillionAtomsInOneList) {
     Structure sorted = Prove::sort_structure(Testing::parse(line));
     ASSERT_EQ(sorted.elements().size(), static_cast<std::size_t>(n));
     for (int i = 1; i < n; ++i) ASSERT_LE(structural_compare(sorted.elements()[i - 1], sorted.elements()[i]), 0);
+    // Partners are looked up, not searched pair by pair: one instance among a million atoms.
+    std::vector<Structure> list = sorted.elements();
+    list.push_back(Structure::neg_atom("x5"));
+    EXPECT_EQ(Prove::ai_instances(Structure::par(list)).size(), 1u);
   });
 }
 
