@@ -42,23 +42,29 @@ auto splice(Kind kind) {
 bool before(const Structure& a, const Structure& b) { return structural_compare(a, b) < 0; }
 
 // A stable sort that merges the ascending runs already in the list: linear on a list that is
-// sorted but for a few elements, as the result of one rewrite usually is.
-std::optional<std::vector<Structure>> sort_list(Kind, const std::vector<Structure>& list) {
+// sorted but for a few elements, as the result of one rewrite usually is. False when already sorted.
+bool sort_runs(std::vector<Structure>& list) {
   std::vector<std::size_t> runs{0};
   for (std::size_t i = 1; i < list.size(); ++i)
     if (before(list[i], list[i - 1])) runs.push_back(i);
-  if (runs.size() == 1) return std::nullopt;
+  if (runs.size() == 1) return false;
   runs.push_back(list.size());
-  std::vector<Structure> out(list);
   while (runs.size() > 2) {
     std::vector<std::size_t> merged{0};
     for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
-      std::inplace_merge(out.begin() + runs[r], out.begin() + runs[r + 1], out.begin() + runs[r + 2], before);
+      std::inplace_merge(list.begin() + runs[r], list.begin() + runs[r + 1], list.begin() + runs[r + 2], before);
       merged.push_back(runs[r + 2]);
     }
     if (runs.size() % 2 == 0) merged.push_back(runs.back());
     runs = std::move(merged);
   }
+  return true;
+}
+
+std::optional<std::vector<Structure>> sort_list(Kind, const std::vector<Structure>& list) {
+  if (std::is_sorted(list.begin(), list.end(), before)) return std::nullopt;
+  std::vector<Structure> out(list);
+  sort_runs(out);
   return out;
 }
 
@@ -66,11 +72,20 @@ std::optional<std::vector<Structure>> sort_list(Kind, const std::vector<Structur
 
 Structure flatten_par(const Structure& s) { return map_lists(s, splice(Kind::Par)); }
 Structure flatten_times(const Structure& s) { return map_lists(s, splice(Kind::Times)); }
-Structure sort_structure(const Structure& s) { return map_lists(s, sort_list); }
+Structure sort_structure(Structure s) {
+  if (!s.is_compound() || !s.is_unique()) return map_lists(s, sort_list);
+  // A list nobody else holds is sorted where it stands.
+  auto below = map_elements(s.elements(), [](const Structure& e) { return map_lists(e, sort_list); });
+  Kind kind = s.kind();
+  std::vector<Structure> list = below ? std::move(*below) : s.take_elements();
+  sort_runs(list);
+  return Structure::compound(kind, std::move(list));
+}
 
-Structure normalise(const Structure& s, bool sort) {
+Structure normalise(Structure s, bool sort) {
   Structure r = flatten_times(flatten_par(unwrap_singletons(s)));
-  return sort ? sort_structure(r) : r;
+  { Structure spent = std::move(s); }  // the argument lets go, so that r may hold its node alone
+  return sort ? sort_structure(std::move(r)) : r;
 }
 
 }  // namespace Prove

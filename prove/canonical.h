@@ -43,7 +43,7 @@ Structure map_lists(const Structure& s, const Work& work) {
 Structure unwrap_singletons(const Structure& s);  // [ x ] and ( x ) give way to x, top-down, once per node
 Structure flatten_par(const Structure& s);        // [ a | [ b | c ] ]  ->  [ a | b | c ]
 Structure flatten_times(const Structure& s);      // ( a * ( b * c ) )  ->  ( a * b * c )
-Structure sort_structure(const Structure& s);     // every list into ascending structural order, stably
-Structure normalise(const Structure& s, bool sort);  // unwrap, flatten both kinds, then sort if asked
+Structure sort_structure(Structure s);            // every list into ascending structural order, stably
+Structure normalise(Structure s, bool sort);      // unwrap, flatten both kinds, then sort if asked
 
 }  // namespace Prove

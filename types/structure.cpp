@@ -89,6 +89,13 @@ void Structure::release(Node* node) {
   }
 }
 
+std::vector<Structure> Structure::take_elements() {
+  std::vector<Structure> out = std::move(m_node->elements);
+  m_node->elements.clear();
+  m_node->hash = 0;  // the node is now an empty compound, freed with this value
+  return out;
+}
+
 bool structural_equal(const Structure& a, const Structure& b) {
   if (a.same_node(b)) return true;
   if (a.hash() != b.hash() || a.size() != b.size() || a.kind() != b.kind()) return false;

@@ -38,6 +38,10 @@ class Structure {
   std::size_t hash() const;                            // computed once, then cached
   std::size_t size() const;                            // number of nodes, computed once with the hash
   bool same_node(const Structure& other) const;        // pointer identity: shared, hence equal
+  bool is_unique() const;                              // this value is the node's only holder
+  // The elements of a compound whose only holder this is, moved out: the value is spent. Lets a
+  // rewrite reuse the list of a structure it has just built instead of copying it.
+  std::vector<Structure> take_elements();
 
  private:
   struct Node;
@@ -78,6 +82,7 @@ inline std::size_t Structure::size() const {
   return m_node->size;
 }
 inline bool Structure::same_node(const Structure& other) const { return m_node == other.m_node; }
+inline bool Structure::is_unique() const { return m_node->refs == 1; }
 
 bool structural_equal(const Structure& a, const Structure& b);  // same kind, names and elements in order
 int structural_compare(const Structure& a, const Structure& b);  // <0, 0, >0: kind, names bytewise, lists lexicographically

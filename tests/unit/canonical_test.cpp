@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "prove/canonical.h"
+#include "prove/path.h"
 #include "tests/unit/helpers.h"
 
 namespace {
@@ -11,7 +14,7 @@ struct Case {
   std::string_view input, expected;
 };
 
-void check(Structure (*operation)(const Structure&), std::initializer_list<Case> cases) {
+void check(const std::function<Structure(const Structure&)>& operation, std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
     EXPECT_EQ(Testing::shown(operation(Testing::parse(c.input))), c.expected);
@@ -84,10 +87,30 @@ TEST(Canonical, EmptyListsAndTheFullSequence) {
 
 TEST(Canonical, UntouchedSubtreesStayShared) {
   Structure s = Testing::parse("[ c | ( a * b ) | ( d * [ e | f ] ) ]");
-  for (auto op : {Prove::unwrap_singletons, Prove::flatten_par, Prove::flatten_times, Prove::sort_structure})
-    EXPECT_TRUE(op(s).same_node(s));
+  EXPECT_TRUE(Prove::unwrap_singletons(s).same_node(s));
+  EXPECT_TRUE(Prove::flatten_par(s).same_node(s));
+  EXPECT_TRUE(Prove::flatten_times(s).same_node(s));
+  EXPECT_TRUE(Prove::sort_structure(s).same_node(s));
   Structure sorted = Prove::sort_structure(Testing::parse("[ ( a * b ) | -c ]"));
   EXPECT_EQ(Testing::shown(sorted), "[ -c  | ( a  * b ) ]");
+}
+
+}  // namespace
+
+namespace {
+
+// A rewrite may reuse the list of a structure it alone holds, and never one that is shared.
+TEST(Canonical, ReusingListsNeverChangesASharedStructure) {
+  Structure s = Testing::parse("[ b | a | ( d * c ) ]");
+  Structure copy = s;
+  EXPECT_EQ(Testing::shown(Prove::sort_structure(s)), "[ a  | b  | ( c  * d ) ]");
+  EXPECT_EQ(Testing::shown(Prove::remove_at({1}, s)), "[ a  | ( d  * c ) ]");
+  EXPECT_EQ(Testing::shown(Prove::normalise(s, true)), "[ a  | b  | ( c  * d ) ]");
+  EXPECT_EQ(Testing::shown(s), "[ b  | a  | ( d  * c ) ]");
+  EXPECT_TRUE(copy.same_node(s));
+  // A fresh structure passed on is rewritten in place, with the same result.
+  EXPECT_EQ(Testing::shown(Prove::remove_at({3, 1}, Prove::replace_at({2}, s, Testing::parse("1")))), "[ b  | 1  | ( c ) ]");
+  EXPECT_EQ(Testing::shown(Prove::sort_structure(Testing::parse("[ b | a ]"))), "[ a  | b ]");
 }
 
 }  // namespace
