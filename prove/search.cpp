@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +36,58 @@ void count_occurrences(const Structure& s, std::map<std::string, long>& occurren
   for (const Structure& e : s.elements()) count_occurrences(e, occurrences);
 }
 
+using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
+
+// Nothing ever leaves an element of a times, and two elements of one times never share a par list
+// while both stand, so an atom whose partners all sit in sibling elements can never be paired.
+// Checks, bottom up, that what each element of every times lacks can still come from outside it.
+// `total` holds the counts of the whole structure; returns the counts of s, or nothing on a dead end.
+std::optional<Counts> reachable_counts(const Structure& s, const Counts& total) {
+  Counts own;
+  if (s.is_atom()) {
+    if (s.name() != "1" && s.name() != "bot") {
+      auto& c = own[s.name()];
+      (s.kind() == Kind::Atom ? c.first : c.second) = 1;
+    }
+    return own;
+  }
+  Counts lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
+  for (const Structure& e : s.elements()) {
+    std::optional<Counts> c = reachable_counts(e, total);
+    if (!c) return std::nullopt;
+    for (const auto& [name, pn] : *c) {
+      own[name].first += pn.first;
+      own[name].second += pn.second;
+      if (s.kind() == Kind::Times) {
+        lacking[name].first += std::max(0L, pn.first - pn.second);
+        lacking[name].second += std::max(0L, pn.second - pn.first);
+      }
+    }
+  }
+  for (const auto& [name, need] : lacking) {
+    const auto& all = total.at(name);
+    const auto& inside = own[name];
+    if (need.first > all.second - inside.second || need.second > all.first - inside.first) return std::nullopt;
+  }
+  return own;
+}
+
+void count_all(const Structure& s, Counts& counts) {
+  if (s.is_compound()) {
+    for (const Structure& e : s.elements()) count_all(e, counts);
+    return;
+  }
+  if (s.name() == "1" || s.name() == "bot") return;
+  auto& c = counts[s.name()];
+  (s.kind() == Kind::Atom ? c.first : c.second) += 1;
+}
+
+bool partners_reachable(const Structure& s) {
+  Counts total;
+  count_all(s, total);
+  return reachable_counts(s, total).has_value();
+}
+
 struct Timeout {};
 
 class Searcher {
@@ -50,7 +103,9 @@ class Searcher {
     if (auto known = m_known.find(key); known != m_known.end()) return known->second;
     if (m_open.count(key)) return false;
     bool result;
-    if (s.kind() == Kind::Times && s.elements().size() >= 2) {
+    if (!partners_reachable(s)) {
+      result = false;
+    } else if (s.kind() == Kind::Times && s.elements().size() >= 2) {
       result = std::all_of(s.elements().begin(), s.elements().end(),
                            [&](const Structure& e) { return balanced(e) && twice_measure(e) == 2 && derivable(e); });
     } else {

@@ -40,6 +40,7 @@ TEST(Search, Verdicts) {
       {"[ ( a * -b ) | [ b | -a ] ]", Verdict::Not_derivable},
       {"[ ( a * -b ) | b | -a ]", Verdict::Derivable},
       {"( 1 * [ a | -a ] )", Verdict::Derivable},
+      {"[ ( a * -a ) | b | -b ]", Verdict::Not_derivable},  // a and -a stand in sibling elements of a times
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
