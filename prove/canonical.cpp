@@ -41,14 +41,18 @@ auto splice(Kind kind) {
 
 bool before(const Structure& a, const Structure& b) { return structural_compare(a, b) < 0; }
 
-// A stable sort that merges the ascending runs already in the list: linear on a list that is
-// sorted but for a few elements, as the result of one rewrite usually is. False when already sorted.
-bool sort_runs(std::vector<Structure>& list) {
+// Where the ascending runs of a list begin, followed by its end.
+std::vector<std::size_t> runs_of(const std::vector<Structure>& list) {
   std::vector<std::size_t> runs{0};
   for (std::size_t i = 1; i < list.size(); ++i)
     if (before(list[i], list[i - 1])) runs.push_back(i);
-  if (runs.size() == 1) return false;
   runs.push_back(list.size());
+  return runs;
+}
+
+// A stable sort that merges the runs already in the list: linear on a list that is sorted but for
+// a few elements, as the result of one rewrite usually is.
+void merge_runs(std::vector<Structure>& list, std::vector<std::size_t> runs) {
   while (runs.size() > 2) {
     std::vector<std::size_t> merged{0};
     for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
@@ -58,13 +62,13 @@ bool sort_runs(std::vector<Structure>& list) {
     if (runs.size() % 2 == 0) merged.push_back(runs.back());
     runs = std::move(merged);
   }
-  return true;
 }
 
 std::optional<std::vector<Structure>> sort_list(Kind, const std::vector<Structure>& list) {
-  if (std::is_sorted(list.begin(), list.end(), before)) return std::nullopt;
+  std::vector<std::size_t> runs = runs_of(list);
+  if (runs.size() <= 2) return std::nullopt;
   std::vector<Structure> out(list);
-  sort_runs(out);
+  merge_runs(out, std::move(runs));
   return out;
 }
 
@@ -78,7 +82,7 @@ Structure sort_structure(Structure s) {
   auto below = map_elements(s.elements(), [](const Structure& e) { return map_lists(e, sort_list); });
   Kind kind = s.kind();
   std::vector<Structure> list = below ? std::move(*below) : s.take_elements();
-  sort_runs(list);
+  merge_runs(list, runs_of(list));
   return Structure::compound(kind, std::move(list));
 }
 

@@ -19,24 +19,18 @@ const Rule& menu_rule(int menu_choice) {
 
 namespace {
 
-void count_atoms(const Structure& s, std::map<std::string, long>& balance) {
+using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
+
+// Adds the atoms of s, the units aside, to the counts.
+void count_atoms(const Structure& s, Counts& counts) {
   if (s.is_compound()) {
-    for (const Structure& e : s.elements()) count_atoms(e, balance);
+    for (const Structure& e : s.elements()) count_atoms(e, counts);
     return;
   }
   if (s.name() == "1" || s.name() == "bot") return;
-  balance[s.name()] += s.kind() == Kind::Atom ? 1 : -1;
+  auto& c = counts[s.name()];
+  (s.kind() == Kind::Atom ? c.first : c.second) += 1;
 }
-
-void count_occurrences(const Structure& s, std::map<std::string, long>& occurrences) {
-  if (s.is_atom()) {
-    ++occurrences[s.name()];
-    return;
-  }
-  for (const Structure& e : s.elements()) count_occurrences(e, occurrences);
-}
-
-using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
 
 // Nothing ever leaves an element of a times, and two elements of one times never share a par list
 // while both stand, so an atom whose partners all sit in sibling elements can never be paired.
@@ -45,10 +39,7 @@ using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positi
 std::optional<Counts> reachable_counts(const Structure& s, const Counts& total) {
   Counts own;
   if (s.is_atom()) {
-    if (s.name() != "1" && s.name() != "bot") {
-      auto& c = own[s.name()];
-      (s.kind() == Kind::Atom ? c.first : c.second) = 1;
-    }
+    count_atoms(s, own);
     return own;
   }
   Counts lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
@@ -72,19 +63,9 @@ std::optional<Counts> reachable_counts(const Structure& s, const Counts& total) 
   return own;
 }
 
-void count_all(const Structure& s, Counts& counts) {
-  if (s.is_compound()) {
-    for (const Structure& e : s.elements()) count_all(e, counts);
-    return;
-  }
-  if (s.name() == "1" || s.name() == "bot") return;
-  auto& c = counts[s.name()];
-  (s.kind() == Kind::Atom ? c.first : c.second) += 1;
-}
-
 bool partners_reachable(const Structure& s) {
   Counts total;
-  count_all(s, total);
+  count_atoms(s, total);
   return reachable_counts(s, total).has_value();
 }
 
@@ -149,11 +130,12 @@ class Searcher {
     std::vector<std::size_t> order(choices.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (menu_choice != 1) return order;
-    std::map<std::string, long> occurrences;
-    count_occurrences(s, occurrences);
+    Counts counts;
+    count_atoms(s, counts);
     auto forced = [&](std::size_t i) {
       const Structure& atom = choices[i].instance.first.structure;
-      return atom.name() != "1" && atom.name() != "bot" && occurrences[atom.name()] == 2;
+      auto found = counts.find(atom.name());
+      return found != counts.end() && found->second.first + found->second.second == 2;
     };
     std::stable_partition(order.begin(), order.end(), forced);
     return order;
@@ -168,11 +150,9 @@ class Searcher {
 }  // namespace
 
 bool balanced(const Structure& s) {
-  std::map<std::string, long> balance;
-  count_atoms(s, balance);
-  for (const auto& [name, difference] : balance)
-    if (difference != 0) return false;
-  return true;
+  Counts counts;
+  count_atoms(s, counts);
+  return std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.second.first == c.second.second; });
 }
 
 long twice_measure(const Structure& s) {
