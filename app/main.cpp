@@ -9,9 +9,9 @@
 #ifdef QUILLET_LINE_EDITING
 #include "app/terminal.h"
 #endif
-#include "prove/dialogue.h"
-#include "prove/large_stack.h"
-#include "prove/prove_command.h"
+#include "app/large_stack.h"
+#include "app/prove_command.h"
+#include "dialogue/dialogue.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "prove/canonical.h"
-#include "prove/large_stack.h"
-#include "prove/search.h"
+#include "app/large_stack.h"
+#include "rules/canonical.h"
+#include "search/search.h"
 
 using Prove::Structure;
 using Types::Kind;

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "prove/dialogue.h"
-#include "prove/large_stack.h"
+#include "app/large_stack.h"
+#include "dialogue/dialogue.h"
 
 namespace {
 std::filesystem::path folder;

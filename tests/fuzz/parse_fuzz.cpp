@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/large_stack.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
-#include "prove/canonical.h"
-#include "prove/large_stack.h"
+#include "rules/canonical.h"
 #include "types/console.h"
 
 namespace {

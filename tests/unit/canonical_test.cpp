@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "prove/canonical.h"
-#include "prove/path.h"
+#include "rules/canonical.h"
+#include "rules/path.h"
 #include "tests/unit/helpers.h"
 
 namespace {

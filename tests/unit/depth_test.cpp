@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "prove/canonical.h"
-#include "prove/large_stack.h"
-#include "prove/rules.h"
+#include "app/large_stack.h"
+#include "rules/canonical.h"
+#include "rules/rules.h"
 #include "tests/unit/helpers.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "app/large_stack.h"
+#include "dialogue/dialogue.h"
 #include "parser/parser.h"
-#include "prove/dialogue.h"
-#include "prove/large_stack.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include <sstream>
 
-#include "prove/history.h"
-#include "prove/internal_error.h"
+#include "dialogue/derivation.h"
+#include "rules/history.h"
+#include "rules/internal_error.h"
 #include "tests/unit/helpers.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "prove/history.h"
-#include "prove/latex.h"
+#include "dialogue/latex.h"
+#include "rules/history.h"
 #include "tests/unit/helpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "prove/internal_error.h"
-#include "prove/path.h"
+#include "rules/internal_error.h"
+#include "rules/path.h"
 #include "tests/unit/helpers.h"
 
 namespace {

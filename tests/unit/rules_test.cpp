@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "prove/canonical.h"
-#include "prove/rules.h"
+#include "rules/canonical.h"
+#include "rules/rules.h"
 #include "tests/unit/helpers.h"
 
 namespace {

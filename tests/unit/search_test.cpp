@@ -4,10 +4,10 @@
 #include <random>
 #include <sstream>
 
-#include "prove/canonical.h"
-#include "prove/dialogue.h"
-#include "prove/large_stack.h"
-#include "prove/search.h"
+#include "app/large_stack.h"
+#include "dialogue/dialogue.h"
+#include "rules/canonical.h"
+#include "search/search.h"
 #include "tests/unit/helpers.h"
 
 namespace {

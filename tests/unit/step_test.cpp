@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "prove/step.h"
+#include "dialogue/step.h"
 #include "tests/unit/helpers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "prove/rules.h"
+#include "rules/rules.h"
 
 namespace Prove {
 

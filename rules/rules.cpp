@@ -1,6 +1,6 @@
-#include "prove/rules.h"
+#include "rules/rules.h"
 
-#include "prove/canonical.h"
+#include "rules/canonical.h"
 
 namespace Prove {
 

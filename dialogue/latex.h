@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "prove/console.h"
-#include "prove/history.h"
+#include "dialogue/streams.h"
+#include "rules/history.h"
 
 namespace Prove {
 

@@ -1,14 +1,15 @@
-#include "prove/prove_command.h"
+#include "app/prove_command.h"
 
 #include <chrono>
 #include <sstream>
 
+#include "dialogue/derivation.h"
+#include "dialogue/latex.h"
+#include "dialogue/streams.h"
 #include "parser/parser.h"
-#include "prove/canonical.h"
-#include "prove/console.h"
-#include "prove/history.h"
-#include "prove/latex.h"
-#include "prove/search.h"
+#include "rules/canonical.h"
+#include "rules/history.h"
+#include "search/search.h"
 #include "types/console.h"
 
 namespace Prove {

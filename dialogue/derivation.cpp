@@ -1,14 +1,8 @@
-#include "prove/history.h"
+#include "dialogue/derivation.h"
 
-#include "prove/internal_error.h"
+#include "rules/internal_error.h"
 
 namespace Prove {
-
-void start_history(History& history, const Structure& s) { history.steps.assign(1, Step{"", s}); }
-
-void record_step(History& history, const std::string& label, const Structure& s) {
-  history.steps.push_back(Step{label, s});
-}
 
 Structure backtrack(Console& io, History& history) {
   auto& steps = history.steps;
@@ -23,8 +17,6 @@ Structure backtrack(Console& io, History& history) {
   io.write("\n");
   return steps.back().structure;
 }
-
-void clear_history(History& history) { history.steps.clear(); }
 
 void print_derivation(Console& io, const History& history) {
   const auto& steps = history.steps;

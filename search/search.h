@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "prove/rules.h"
-#include "prove/step.h"
+#include "rules/choices.h"
+#include "rules/rules.h"
 
 namespace Prove {
 

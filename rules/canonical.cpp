@@ -1,4 +1,4 @@
-#include "prove/canonical.h"
+#include "rules/canonical.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "prove/history.h"
-#include "prove/path.h"
+#include "rules/history.h"
+#include "rules/path.h"
 #include "types/structure.h"
 
 namespace Prove {

@@ -1,4 +1,4 @@
-#include "prove/latex.h"
+#include "dialogue/latex.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "prove/console.h"
-#include "prove/history.h"
-#include "prove/latex.h"
+#include "dialogue/latex.h"
+#include "dialogue/streams.h"
+#include "rules/history.h"
 
 namespace Prove {
 

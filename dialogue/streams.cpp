@@ -1,4 +1,4 @@
-#include "prove/console.h"
+#include "dialogue/streams.h"
 
 #include "lexer/lexer.h"
 #include "types/console.h"

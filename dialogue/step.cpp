@@ -1,29 +1,8 @@
-#include "prove/step.h"
+#include "dialogue/step.h"
 
-#include <algorithm>
 #include <string>
 
 namespace Prove {
-
-void Choice_set::add(Instance instance, Structure result) {
-  auto [at, fresh] = m_index.try_emplace(result, m_choices.size());
-  if (fresh)
-    m_choices.push_back(Choice{std::move(instance), std::move(result)});
-  else
-    m_choices[at->second].instance = std::move(instance);
-}
-
-std::vector<Choice> Choice_set::offer() && {
-  m_index.clear();
-  std::stable_sort(m_choices.begin(), m_choices.end());
-  return std::move(m_choices);
-}
-
-std::vector<Choice> prepare_choices(std::vector<Choice> choices) {
-  Choice_set set;
-  for (Choice& c : choices) set.add(std::move(c.instance), std::move(c.result));
-  return std::move(set).offer();
-}
 
 std::optional<std::size_t> decimal_value(std::string_view text, std::size_t max) {
   if (text.empty()) return std::nullopt;
@@ -66,15 +45,6 @@ Instance choose_instance(Console& io, const std::vector<Choice>& choices) {
     if (k && *k >= 1) return choices[*k - 1].instance;
     io.write("\nInvalid instance: please enter a valid choice.\n\n");
   }
-}
-
-std::vector<Choice> offered_choices(const Rule& rule, const Structure& s) {
-  Choice_set set;
-  rule.each_instance(s, [&](Instance&& instance) {
-    Structure result = apply(rule, instance, s);
-    set.add(std::move(instance), std::move(result));
-  });
-  return std::move(set).offer();
 }
 
 Structure step(Console& io, History& history, const Rule& rule, const Structure& s) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "prove/rules.h"
+#include "rules/rules.h"
 
 namespace Prove {
 

@@ -1,11 +1,11 @@
-#include "prove/path.h"
+#include "rules/path.h"
 
 #include <string>
 #include <utility>
 
 using Types::Kind;
 
-#include "prove/internal_error.h"
+#include "rules/internal_error.h"
 
 namespace Prove {
 

@@ -1,15 +1,16 @@
-#include "prove/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include <array>
 #include <new>
 #include <string>
 
+#include "dialogue/derivation.h"
+#include "dialogue/step.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
-#include "prove/canonical.h"
-#include "prove/internal_error.h"
-#include "prove/rules.h"
-#include "prove/step.h"
+#include "rules/canonical.h"
+#include "rules/internal_error.h"
+#include "rules/rules.h"
 
 namespace Prove {
 

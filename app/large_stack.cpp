@@ -1,4 +1,4 @@
-#include "prove/large_stack.h"
+#include "app/large_stack.h"
 
 #include <pthread.h>
 

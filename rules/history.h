@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "prove/console.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -22,8 +21,6 @@ struct History {
 
 void start_history(History& history, const Structure& s);                          // the one step ("", s)
 void record_step(History& history, const std::string& label, const Structure& s);  // a new newest step
-Structure backtrack(Console& io, History& history);  // drops the newest step, prints and returns the current structure
-void clear_history(History& history);                // empty between proofs
-void print_derivation(Console& io, const History& history);  // newest first, a rule line under each structure
+void clear_history(History& history);                                               // empty between proofs
 
 }  // namespace Prove

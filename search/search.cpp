@@ -1,4 +1,4 @@
-#include "prove/search.h"
+#include "search/search.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "prove/canonical.h"
+#include "rules/canonical.h"
 
 namespace Prove {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/streams.h"
+#include "rules/choices.h"
+#include "rules/history.h"
+#include "rules/rules.h"
+
+namespace Prove {
+
+Instance choose_instance(Console& io, const std::vector<Choice>& choices);          // the instance picked, or no_instance()
+void print_choices(Console& io, std::size_t first, const std::vector<Choice>& choices);  // "\n\n1) ..." per choice
+std::optional<std::size_t> decimal_value(std::string_view text, std::size_t max);  // digits only, at most max
+
+// One interactive step with a rule: list the distinct results, let the user pick, apply and record it.
+Structure step(Console& io, History& history, const Rule& rule, const Structure& s);
+
+}  // namespace Prove
