@@ -32,7 +32,7 @@ History history_of(const Structure& typed, const std::vector<Move>& moves) {
   History history;
   start_history(history, typed);
   for (const Move& m : moves)
-    if (m.menu_choice <= 4) record_step(history, std::string(menu_rule(m.menu_choice).label), m.result);
+    if (const Rule* rule = menu[m.menu_choice].rule) record_step(history, std::string(rule->label), m.result);
   return history;
 }
 

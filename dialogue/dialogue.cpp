@@ -1,6 +1,5 @@
 #include "dialogue/dialogue.h"
 
-#include <array>
 #include <new>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "parser/parser.h"
 #include "rules/canonical.h"
 #include "rules/internal_error.h"
+#include "rules/menu.h"
 #include "rules/rules.h"
 
 namespace Prove {
@@ -61,19 +61,18 @@ bool all_digits(std::string_view text) {
 
 int read_rule_choice(Console& io) {
   for (;;) {
-    if (std::optional<std::size_t> n = decimal_value(io.read_line(), 5)) return static_cast<int>(*n);
+    if (std::optional<std::size_t> n = decimal_value(io.read_line(), menu.size() - 1)) return static_cast<int>(*n);
     io.write("\nPlease enter a valid choice: ");
   }
 }
 
 Menu_end rule_menu_loop(Session& session, Structure current) {
-  static const std::array<const Rule*, 4> rules{&ai_rule, &dlis_rule, &u1_rule, &u2_rule};
   Console& io = session.io;
   for (;;) {
     io.write("\nWhich rule do you want to apply?\n\n");
-    io.write("0) quit     1) ai[dn]     2) dlis     3) u1[dn]     4) u2[dn]     5) backtrack\n");
+    io.write(menu_line(menu));
     int choice = read_rule_choice(io);
-    if (choice == 0) {
+    if (choice == quit_choice) {
       if (session.history.steps.size() > 1) {
         offer_export(io, session.history, session.exports);
         print_derivation(io, session.history);
@@ -81,9 +80,9 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
       io.write("Bye.\n");
       return Menu_end::Quit;
     }
-    if (choice >= 1 && choice <= 4)
-      current = step(io, session.history, *rules[choice - 1], current);
-    else if (choice == 5)
+    if (const Rule* rule = menu[choice].rule)
+      current = step(io, session.history, *rule, current);
+    else if (choice == backtrack_choice)
       current = backtrack(io, session.history);
     else
       internal_error(12, "This will not happen.");

@@ -12,11 +12,6 @@ namespace Prove {
 
 using Types::Kind;
 
-const Rule& menu_rule(int menu_choice) {
-  static const Rule* const rules[] = {&ai_rule, &dlis_rule, &u1_rule, &u2_rule};
-  return *rules[menu_choice - 1];
-}
-
 namespace {
 
 using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
@@ -116,20 +111,20 @@ class Searcher {
   // Tries the choices of every rule in a good order until `take` accepts one.
   template <class Take>
   bool some_choice(const Structure& s, Take&& take) {
-    for (int menu_choice : {3, 4, 1, 2}) {
-      std::vector<Choice> choices = offered_choices(menu_rule(menu_choice), s);
-      for (std::size_t i : trial_order(menu_choice, choices, s))
-        if (take(Move{menu_choice, i + 1, choices.size(), choices[i].result})) return true;
+    for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
+      std::vector<Choice> choices = offered_choices(*rule, s);
+      for (std::size_t i : trial_order(*rule, choices, s))
+        if (take(Move{menu_number(*rule), i + 1, choices.size(), choices[i].result})) return true;
     }
     return false;
   }
 
   // The unit rules first (they only drop a neutral unit), then ai pairing the atoms whose name occurs
   // just twice in the whole structure (the pairing every proof must make), then the rest in order.
-  static std::vector<std::size_t> trial_order(int menu_choice, const std::vector<Choice>& choices, const Structure& s) {
+  static std::vector<std::size_t> trial_order(const Rule& rule, const std::vector<Choice>& choices, const Structure& s) {
     std::vector<std::size_t> order(choices.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (menu_choice != 1) return order;
+    if (&rule != &ai_rule) return order;
     Counts counts;
     count_atoms(s, counts);
     auto forced = [&](std::size_t i) {
@@ -171,7 +166,7 @@ long twice_measure(const Structure& s) {
 }
 
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{5, 0, 0, typed}}};
+  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   Searcher searcher(deadline);
   try {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/choices.h"
+#include "rules/menu.h"
 #include "rules/rules.h"
 
 namespace Prove {
@@ -14,7 +15,7 @@ namespace Prove {
 enum class Verdict { Derivable, Not_derivable, Unknown };
 
 struct Move {               // one step of a found derivation, as the dialogue would take it
-  int menu_choice;          // 1 to 4; 5 (backtrack, nothing to undo) ends a proof of the typed unit
+  int menu_choice;          // a rule's number in the menu; backtrack (nothing to undo) ends a proof of the typed unit
   std::size_t number;       // the choice's number in the listing, from 1
   std::size_t offered;      // how many choices were listed: the dialogue asks only when more than one
   Structure result;
@@ -24,8 +25,6 @@ struct Search_result {
   Verdict verdict;
   std::vector<Move> moves;  // for a derivable structure: from the typed structure to the unit
 };
-
-const Rule& menu_rule(int menu_choice);  // 1 ai, 2 dlis, 3 u1, 4 u2
 
 // Invariants every rule keeps: for each atom name other than 1 and bot, as many positive as negated
 // occurrences (counted here as their difference), and the measure M, which is 1 for the unit.

@@ -84,7 +84,7 @@ bool plainly_derivable(const Structure& s, int depth) {
   if (s.is_atom_named("1")) return true;
   if (depth == 0) return false;
   for (int menu = 1; menu <= 4; ++menu)
-    for (const Prove::Choice& c : Prove::offered_choices(Prove::menu_rule(menu), s))
+    for (const Prove::Choice& c : Prove::offered_choices(*Prove::menu[menu].rule, s))
       if (plainly_derivable(c.result, depth - 1)) return true;
   return false;
 }
@@ -95,7 +95,7 @@ TEST(Search, InvariantsHoldUnderEveryRuleApplication) {
     Structure s = Prove::sort_structure(random_structure(random, 1 + static_cast<int>(random() % 4)));
     for (int step = 0; step < 8; ++step) {
       int menu = 1 + static_cast<int>(random() % 4);
-      std::vector<Prove::Choice> choices = Prove::offered_choices(Prove::menu_rule(menu), s);
+      std::vector<Prove::Choice> choices = Prove::offered_choices(*Prove::menu[menu].rule, s);
       if (choices.empty()) continue;
       Structure next = choices[random() % choices.size()].result;
       SCOPED_TRACE(Testing::shown(s) + "  ->  " + Testing::shown(next));
