@@ -43,27 +43,17 @@ class Atom_index {
 };
 
 // Pairs the atoms of each par's own list, depth first, left to right.
-void scan(const Structure& compound, Path& prefix, const Emit& emit) {
-  const auto& list = compound.elements();
-  std::optional<Atom_index> index;
-  if (compound.kind() == Kind::Par) index.emplace(list);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Structure& e = list[i];
-    if (e.is_compound()) {
-      prefix.push_back(static_cast<std::int64_t>(i) + 1);
-      scan(e, prefix, emit);
-      prefix.pop_back();
-    } else if (index) {
-      for (std::size_t j : index->partners(e, i))
-        emit(Instance{{extended(prefix, i), e}, {extended(prefix, j), list[j]}});
-    }
-  }
-}
-
 void each_ai(const Structure& s, const Emit& emit) {
-  if (s.is_atom()) return;
-  Path prefix;
-  scan(s, prefix, emit);
+  for_each_list(s, [&](const Structure& compound, const Path& prefix) {
+    std::optional<Atom_index> index;
+    if (compound.kind() == Kind::Par) index.emplace(compound.elements());
+    return [&, index = std::move(index)](std::size_t i) {
+      const auto& list = compound.elements();
+      if (!index || list[i].is_compound()) return;
+      for (std::size_t j : index->partners(list[i], i))
+        emit(Instance{{extended(prefix, i), list[i]}, {extended(prefix, j), list[j]}});
+    };
+  });
 }
 
 // [ x | y | R ]  ->  [ 1 | R ]: x becomes the unit, y goes.

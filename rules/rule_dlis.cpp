@@ -68,38 +68,32 @@ void moves(const std::vector<Structure>& list, const Par_list& known, const Path
       emit(Instance{{extended(prefix, mover), list[mover]}, {extended(extended(prefix, target), k), xs[k]}});
 }
 
-// Each element's own moves come before what is found inside it. A par directly in a par-mode list
-// is never a partner; its list is walked in par mode like that of any par.
-void walk(const Structure& compound, Path& prefix, const Emit& emit) {
+// Moves need a par holding a times and another element that is not a par; without them the atoms
+// are not gathered.
+bool has_moves(const Structure& compound) {
   const auto& list = compound.elements();
-  // Moves need a times and another element that is not a par; without them the atoms are not gathered.
   auto is_times = [](const Structure& e) { return e.kind() == Kind::Times; };
   auto is_mover = [](const Structure& e) { return e.kind() != Kind::Par; };
-  bool par_mode = compound.kind() == Kind::Par && std::any_of(list.begin(), list.end(), is_times) &&
-                  std::count_if(list.begin(), list.end(), is_mover) >= 2;
-  std::optional<Par_list> known;
-  if (par_mode) known.emplace(list);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Structure& y = list[i];
-    if (par_mode && y.kind() != Kind::Par) {
-      for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of y
-        if (list[j].kind() == Kind::Times) moves(list, *known, prefix, i, j, emit);
-      if (y.kind() == Kind::Times)
-        for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into y
-          if (list[j].kind() != Kind::Par) moves(list, *known, prefix, j, i, emit);
-    }
-    if (y.is_compound()) {
-      prefix.push_back(static_cast<std::int64_t>(i) + 1);
-      walk(y, prefix, emit);
-      prefix.pop_back();
-    }
-  }
+  return compound.kind() == Kind::Par && std::any_of(list.begin(), list.end(), is_times) &&
+         std::count_if(list.begin(), list.end(), is_mover) >= 2;
 }
 
+// Each element's own moves come before what is found inside it. A par directly in a par-mode list
+// is never a partner; its list is walked in par mode like that of any par.
 void each_dlis(const Structure& s, const Emit& emit) {
-  if (s.is_atom()) return;
-  Path prefix;
-  walk(s, prefix, emit);
+  for_each_list(s, [&](const Structure& compound, const Path& prefix) {
+    std::optional<Par_list> known;
+    if (has_moves(compound)) known.emplace(compound.elements());
+    return [&, known = std::move(known)](std::size_t i) {
+      const auto& list = compound.elements();
+      if (!known || list[i].kind() == Kind::Par) return;
+      for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of the element
+        if (list[j].kind() == Kind::Times) moves(list, *known, prefix, i, j, emit);
+      if (list[i].kind() == Kind::Times)
+        for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into it
+          if (list[j].kind() != Kind::Par) moves(list, *known, prefix, j, i, emit);
+    };
+  });
 }
 
 // [ R | ( x * y ) ]  ->  [ ( [ R | x ] * y ) ]: R goes, [ R | x ] takes x's place.
