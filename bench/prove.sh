@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the release search benchmark and prints its table: bench/prove.sh [SAMPLES] [LIMIT-SECONDS]
+# Builds the release binary and times `quillet prove` on generated structures, one whole process per
+# structure, and prints the table: bench/prove.sh [SAMPLES] [LIMIT-SECONDS] [KIND...]
+# (10 samples and 1 s by default; 5 x LIMIT from 500 atoms; KIND: derivable, derivable-6, typed,
+# near-miss, random, classic).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages g++ cmake make
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQUILLET_TESTS=OFF -DQUILLET_BENCH=ON >/dev/null
-cmake --build build-release -j"$(nproc)" --target prove_bench >/dev/null
-build-release/bench/prove_bench "${1:-10}" "${2:-1}"
+cmake --build build-release -j"$(nproc)" --target quillet prove_bench >/dev/null
+build-release/bench/prove_bench build-release/quillet "${1:-10}" "${2:-1}" "${@:3}"

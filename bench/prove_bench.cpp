@@ -1,109 +1,313 @@
-// The automatic search on generated structures: derivable ones built from random sequent proofs
-// (axioms a, -a and 1; times joining two proofs; pars and bots added), and random ones of the same
-// sizes. Prints, per size, the share decided within the limit and the median and worst seconds.
+// Times `quillet prove` as users meet it: one whole process per structure,
+//   quillet prove --timeout LIMIT -- STRUCTURE      (output to /dev/null; exit 0, 1 or 3)
+// on generated workloads (bench/generate.h), and prints per row: how many were decided within the
+// limit, the median and worst seconds, and the verdicts (derivable/not derivable/unknown), so that
+// a wrong verdict on a derivable row shows. For random structures and the classic problem, batch-ms
+// is the time per structure of one process given them all on standard input, less the start-up.
+//
+//   prove_bench QUILLET [SAMPLES] [LIMIT] [KIND...]   the table (10 samples, 1 s; 5 x LIMIT from 500 atoms)
+//   prove_bench --write DIR [SAMPLES]                 each row's structures to DIR/KIND-ATOMS.txt
+//   prove_bench --check QUILLET                       checks the generators' claims on small sizes
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/large_stack.h"
-#include "rules/canonical.h"
-#include "search/search.h"
+#include "bench/generate.h"
 
-using Prove::Structure;
-using Types::Kind;
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Bench::Formula;
 
 namespace {
 
-std::mt19937 random_engine(2026);
-std::size_t pick(std::size_t n) { return random_engine() % n; }
-
-std::string name() {
-  std::string n(1, 'a');
-  return n += std::to_string(pick(6));
-}
-
-// The formulas of a provable sequent with about `atoms` atoms.
-std::vector<Structure> provable(int atoms) {
-  std::vector<Structure> sequent;
-  if (atoms <= 2) {
-    if (atoms == 1 || pick(6) == 0) return {Structure::atom("1")};
-    std::string x = name();
-    return {Structure::atom(x), Structure::neg_atom(x)};
-  }
-  int left = 1 + static_cast<int>(pick(static_cast<std::size_t>(atoms - 1)));
-  std::vector<Structure> a = provable(left), b = provable(atoms - left);
-  Structure joined = Structure::times({a.back(), b.back()});  // times of one formula from each
-  a.pop_back();
-  b.pop_back();
-  sequent = a;
-  sequent.insert(sequent.end(), b.begin(), b.end());
-  sequent.push_back(joined);
-  std::shuffle(sequent.begin(), sequent.end(), random_engine);
-  while (sequent.size() > 2 && pick(3) == 0) {  // par two formulas
-    Structure x = sequent.back();
-    sequent.pop_back();
-    Structure y = sequent.back();
-    sequent.pop_back();
-    sequent.push_back(Structure::par({x, y}));
-    std::shuffle(sequent.begin(), sequent.end(), random_engine);
-  }
-  if (pick(5) == 0) sequent.push_back(Structure::atom("bot"));
-  return sequent;
-}
-
-Structure random_structure(int atoms) {
-  if (atoms == 1) {
-    std::size_t k = pick(8);
-    if (k == 0) return Structure::atom("1");
-    if (k == 1) return Structure::atom("bot");
-    return k % 2 ? Structure::atom(name()) : Structure::neg_atom(name());
-  }
-  int left = 1 + static_cast<int>(pick(static_cast<std::size_t>(atoms - 1)));
-  return Structure::compound(pick(2) ? Kind::Par : Kind::Times, {random_structure(left), random_structure(atoms - left)});
-}
-
+// One row of the table: a kind of workload at one size.
 struct Row {
-  int decided = 0, total = 0;
-  std::vector<double> seconds;
+  std::string kind;
+  int atoms;
+  int names;                // the pool the generator draws names from
+  double limit_factor;      // times LIMIT
+  bool batch;               // also one process for the lot
+  std::function<Formula(std::uint64_t seed)> make;
 };
 
-void measure(Row& row, const Structure& s, double limit) {
-  auto start = std::chrono::steady_clock::now();
-  auto span = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
-  Prove::Search_result r = Prove::search(Prove::normalise(s, true), start + span);
-  row.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  row.total++;
-  if (r.verdict != Prove::Verdict::Unknown) row.decided++;
+std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
+  std::uint64_t x = 14695981039346656037ULL;  // FNV-1a of the kind: the same seeds everywhere
+  for (unsigned char c : kind) x = (x ^ c) * 1099511628211ULL;
+  x ^= (std::uint64_t(atoms) << 32) ^ std::uint64_t(index);
+  x += 0x9e3779b97f4a7c15ULL;  // splitmix64: neighbouring indices give unrelated seeds
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
 }
 
-void print(const char* kind, int size, Row& row) {
-  std::sort(row.seconds.begin(), row.seconds.end());
-  std::printf("%-10s %6d %9d/%-3d %10.4f %10.4f\n", kind, size, row.decided, row.total, row.seconds[row.seconds.size() / 2],
-              row.seconds.back());
-  std::fflush(stdout);
+std::vector<Row> rows() {
+  std::vector<Row> all;
+  const std::vector<int> sizes{20, 40, 60, 100, 200, 500, 1000};
+  auto add = [&](const std::string& kind, const std::vector<int>& at, bool quarter, bool batch, Formula (*make)(int, int, std::uint64_t)) {
+    for (int n : at) {
+      int names = quarter ? std::max(1, (n + 2) / 4) : 6;
+      all.push_back({kind, n, names, n >= 500 ? 5.0 : 1.0, batch,
+                     [=](std::uint64_t seed) { return make(n, names, seed); }});
+    }
+  };
+  add("derivable", sizes, true, false, Bench::derivable);
+  add("derivable-6", sizes, false, false, Bench::derivable);
+  add("typed", sizes, true, false, Bench::typed);
+  add("near-miss", {16, 24, 32, 40, 60}, true, false, Bench::near_miss);
+  add("random", sizes, true, true, Bench::random_structure);
+  all.push_back({"classic", 10, 3, 1.0, true, [](std::uint64_t) { return Bench::classic(); }});
+  return all;
+}
+
+std::vector<Formula> structures(const Row& row, int count) {
+  std::vector<Formula> out;
+  for (int i = 0; i < count; ++i) out.push_back(row.make(seed_of(row.kind, row.atoms, i)));
+  return out;
+}
+
+std::vector<std::string> texts(const std::vector<Formula>& structures) {
+  std::vector<std::string> out;
+  for (const Formula& f : structures) out.push_back(Bench::text(f));
+  return out;
+}
+
+bool should_be_derivable(const Row& row) { return row.kind != "near-miss" && row.kind != "random"; }
+
+struct Run {
+  double seconds;
+  int status;  // the exit status; -1 when stopped at the guard, -2 when it died otherwise
+};
+
+void on_child(int) {}
+
+// Runs argv with standard input from `input` and standard output to `output`; kills it after
+// `guard` seconds. SIGCHLD is blocked outside, so that waiting for it has no race.
+Run run(const std::vector<std::string>& argv, const std::string& input, double guard, const std::string& output = "/dev/null") {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  auto start = std::chrono::steady_clock::now();
+  auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(guard));
+  pid_t pid = 0;
+  int failed = posix_spawn(&pid, args[0], &files, &attributes, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  if (failed) {
+    std::fprintf(stderr, "cannot run %s\n", args[0]);
+    std::exit(2);
+  }
+  sigset_t child;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  int status = 0;
+  bool killed = false;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed = true;
+      break;
+    }
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    sigtimedwait(&child, nullptr, &wait);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {seconds, killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -2};
+}
+
+std::string number(double x) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", x);
+  return buffer;
+}
+
+double median(std::vector<double> xs) {
+  std::sort(xs.begin(), xs.end());
+  return xs[xs.size() / 2];
+}
+
+struct Bench_run {
+  std::string quillet;
+  fs::path work;
+  double startup = 0;  // seconds of a process that decides nothing
+
+  // One process for all of `lines` on standard input: the median seconds of three runs.
+  double batch(const std::vector<std::string>& lines, double limit) {
+    fs::path in = work / "batch";
+    std::ofstream out(in);
+    for (const std::string& l : lines) out << l << '\n';
+    out.close();
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i)
+      times.push_back(run({quillet, "prove", "--timeout", number(limit)}, in, 2 * limit * double(lines.size()) + 10).seconds);
+    return median(times);
+  }
+
+  void row(const Row& r, int samples, double limit) {
+    double row_limit = limit * r.limit_factor;
+    std::vector<Formula> made = structures(r, samples);
+    std::vector<std::string> lines = texts(made);
+    std::vector<double> seconds, names;
+    int verdicts[3] = {0, 0, 0}, errors = 0;  // derivable, not derivable, unknown
+    for (int i = 0; i < samples; ++i) {
+      Run one = run({quillet, "prove", "--timeout", number(row_limit), "--", lines[i]}, "/dev/null", 2 * row_limit + 5);
+      seconds.push_back(one.seconds);
+      names.push_back(Bench::name_count(made[i]));
+      if (one.status == 0) verdicts[0]++;
+      else if (one.status == 1) verdicts[1]++;
+      else if (one.status == 3 || one.status == -1) verdicts[2]++;
+      else errors++;
+      if (one.status == 1 && should_be_derivable(r)) std::fprintf(stderr, "wrong verdict, not derivable: %s\n", lines[i].c_str());
+      if (one.status == -1) std::fprintf(stderr, "killed after %.1f s: %s\n", one.seconds, lines[i].c_str());
+      if (one.status == 2 || one.status < -1 || one.status > 3) std::fprintf(stderr, "exit %d: %s\n", one.status, lines[i].c_str());
+    }
+    std::string batch_ms = "-";
+    if (r.batch) {
+      std::vector<std::string> many = r.kind == "classic" ? std::vector<std::string>(10 * samples, lines.front())
+                                                          : texts(structures(r, 10 * samples));
+      double per = (batch(many, row_limit) - startup) / double(many.size());
+      char ms[32];
+      std::snprintf(ms, sizeof ms, "%.3f", std::max(per, 0.0) * 1000);
+      batch_ms = ms;
+    }
+    std::string verdict = std::to_string(verdicts[0]) + "/" + std::to_string(verdicts[1]) + "/" + std::to_string(verdicts[2]);
+    if (errors) verdict += " +" + std::to_string(errors) + " errors";
+    std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
+                number(row_limit).c_str(), verdicts[0] + verdicts[1], samples, median(seconds),
+                *std::max_element(seconds.begin(), seconds.end()), verdict.c_str(), batch_ms.c_str());
+    std::fflush(stdout);
+  }
+};
+
+bool selected(const Row& r, const std::vector<std::string>& kinds) {
+  return kinds.empty() || std::find(kinds.begin(), kinds.end(), r.kind) != kinds.end();
+}
+
+int table(const std::string& quillet, int samples, double limit, const std::vector<std::string>& kinds) {
+  Bench_run bench{fs::absolute(quillet).string(), fs::temp_directory_path() / ("quillet-prove-bench-" + std::to_string(getpid()))};
+  fs::create_directories(bench.work);
+  std::vector<double> empty;
+  for (int i = 0; i < 5; ++i) empty.push_back(bench.batch({}, limit));
+  bench.startup = median(empty);
+  std::printf("quillet prove, one process per structure: %d samples, limit %s s (x5 from 500 atoms), start-up %.1f ms\n",
+              samples, number(limit).c_str(), bench.startup * 1000);
+  std::printf("%-12s %6s %6s %7s %10s %9s %9s  %-9s %9s\n", "kind", "atoms", "names", "limit-s", "decided", "median-s",
+              "worst-s", "d/n/u", "batch-ms");
+  for (const Row& r : rows())
+    if (selected(r, kinds)) bench.row(r, samples, limit);
+  fs::remove_all(bench.work);
+  return 0;
+}
+
+int write(const fs::path& dir, int samples) {
+  fs::create_directories(dir);
+  for (const Row& r : rows()) {
+    std::ofstream out(dir / (r.kind + "-" + std::to_string(r.atoms) + ".txt"));
+    for (const std::string& line : texts(structures(r, r.kind == "classic" ? 1 : samples))) out << line << '\n';
+  }
+  return 0;
+}
+
+// What the generators claim, on small sizes: atom counts, canonical form, balance and the measure;
+// and, by the program's exhaustive search, that the derivable ones (typed included) are derivable.
+int check(const std::string& quillet) {
+  int failures = 0;
+  auto fail = [&](const std::string& what, const Formula& f) {
+    if (++failures <= 20) std::fprintf(stderr, "%s: %s\n", what.c_str(), Bench::text(f).c_str());
+  };
+  std::vector<std::string> derivable;
+  int nested = 0, typed_total = 0;
+  for (int atoms : {6, 7, 8, 9, 10, 12, 20, 40, 100}) {
+    int names = std::max(1, (atoms + 2) / 4);
+    for (int i = 0; i < 150; ++i) {
+      std::uint64_t seed = seed_of("check", atoms, i);
+      Formula d = Bench::derivable(atoms, names, seed), six = Bench::derivable(atoms, 6, seed),
+              t = Bench::typed(atoms, names, seed), n = Bench::near_miss(atoms, names, seed),
+              r = Bench::random_structure(atoms, names, seed);
+      for (const Formula* f : {&d, &six, &n, &r}) {
+        if (Bench::atom_count(*f) != atoms) fail("atom count " + std::to_string(atoms), *f);
+        if (!Bench::is_canonical(*f)) fail("not canonical", *f);
+      }
+      for (const Formula* f : {&d, &six, &t, &n})
+        if (!Bench::balanced(*f) || Bench::twice_measure(*f) != 2) fail("unbalanced or measure", *f);
+      if (Bench::atom_count(t) < atoms || Bench::atom_count(t) > atoms + 1) fail("atom count", t);
+      typed_total++;
+      nested += !Bench::is_canonical(t);
+      if (atoms <= 12)
+        for (const Formula* f : {&d, &six, &t}) derivable.push_back(Bench::text(*f));
+    }
+  }
+  if (nested * 2 < typed_total) std::fprintf(stderr, "only %d of %d typed structures are nested\n", nested, typed_total), failures++;
+
+  fs::path work = fs::temp_directory_path() / ("quillet-prove-check-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  {
+    std::ofstream in(work / "in");
+    for (const std::string& l : derivable) in << l << '\n';
+  }
+  run({fs::absolute(quillet).string(), "prove", "--timeout", "20"}, work / "in", 600, work / "out");
+  std::ifstream out(work / "out");
+  std::size_t k = 0;
+  for (std::string line; std::getline(out, line);) {
+    if (line != "derivable" && line != "not derivable" && line != "unknown") continue;
+    if (k < derivable.size() && line != "derivable" && ++failures <= 20)
+      std::fprintf(stderr, "%s: %s\n", line.c_str(), derivable[k].c_str());
+    k++;
+  }
+  if (k != derivable.size()) std::fprintf(stderr, "%zu verdicts for %zu structures\n", k, derivable.size()), failures++;
+  fs::remove_all(work);
+  std::printf("%zu derivable structures decided by the search; %d failures\n", derivable.size(), failures);
+  return failures ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  double limit = argc > 2 ? std::atof(argv[2]) : 1.0;
-  Prove::run_with_large_stack([&] {
-    std::printf("%-10s %6s %13s %10s %10s\n", "kind", "atoms", "decided", "median-s", "worst-s");
-    for (int size : {10, 20, 40, 60, 100, 200}) {
-      Row derivable, random;
-      for (int i = 0; i < samples; ++i) {
-        std::vector<Structure> sequent = provable(size);
-        measure(derivable, sequent.size() == 1 ? sequent.front() : Structure::par(sequent), limit);
-        measure(random, random_structure(size), limit);
-      }
-      print("derivable", size, derivable);
-      print("random", size, random);
-    }
-  });
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  struct sigaction action {};
+  action.sa_handler = on_child;  // a handler, not the default: a blocked SIGCHLD then stays pending
+  sigaction(SIGCHLD, &action, nullptr);
+  sigset_t child;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child, nullptr);
+  if (args.size() >= 2 && args[0] == "--write") return write(args[1], args.size() > 2 ? std::max(1, std::atoi(args[2].c_str())) : 10);
+  if (args.size() == 2 && args[0] == "--check") return check(args[1]);
+  if (args.empty() || args[0].rfind("--", 0) == 0) {
+    std::fprintf(stderr, "usage: %s QUILLET [SAMPLES] [LIMIT] [KIND...] | --write DIR [SAMPLES] | --check QUILLET\n", argv[0]);
+    return 2;
+  }
+  int samples = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 10;
+  double limit = args.size() > 2 ? std::atof(args[2].c_str()) : 1.0;
+  if (!(limit > 0)) limit = 1.0;
+  return table(args[0], samples, limit, std::vector<std::string>(args.begin() + std::min<std::size_t>(3, args.size()), args.end()));
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+// A structure as the generators build it, written out in the input notation.
+struct Formula {
+  enum class Kind { NegAtom, Atom, Par, Times } kind;
+  std::string name;               // atoms only; the units are the atoms 1 and bot
+  std::vector<Formula> elements;  // compounds only
+};
+
+Formula atom(std::string name);                                             // name
+Formula neg_atom(std::string name);                                         // -name
+Formula compound(Formula::Kind kind, std::vector<Formula> elements);        // splices elements of its own kind; one element gives it back
+std::string text(const Formula& f);                                          // [ a | ( -a * b ) ]
+
+// Facts about a structure, for checking what the generators claim.
+bool is_canonical(const Formula& f);         // no one-element compound, no par in a par, no times in a times
+Formula canonical(const Formula& f);         // unwrapped, flattened and sorted by text at every level
+bool balanced(const Formula& f);             // each name other than 1 and bot: as many a as -a
+long twice_measure(const Formula& f);        // 1 -> 2, bot -> 0, other atoms 1; par: sum; times of k: sum - 2(k-1)
+int atom_count(const Formula& f);            // atoms, the units included
+int name_count(const Formula& f);            // distinct names, the units not counted
+
+// The workloads. Each is deterministic in its seed; `names` is the size of the pool the atoms'
+// names are drawn from (a, b, ..., z, aa, ab, ...).
+Formula derivable(int atoms, int names, std::uint64_t seed);  // conclusion of a random proof of MLL with units, canonical
+Formula typed(int atoms, int names, std::uint64_t seed);      // a derivable one with nested and one-element brackets
+Formula near_miss(int atoms, int names, std::uint64_t seed);  // a derivable one with the names of two atoms swapped
+Formula random_structure(int atoms, int names, std::uint64_t seed);  // any shape, any atoms, canonical
+Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]
+
+}  // namespace Bench
