@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,8 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,9 +93,8 @@ struct Run {
 
 void on_child(int) {}
 
-// Runs argv with standard input from `input` and standard output to `output`; kills it after
-// `guard` seconds. SIGCHLD is blocked outside, so that waiting for it has no race.
-Run run(const std::vector<std::string>& argv, const std::string& input, double guard, const std::string& output = "/dev/null") {
+// Starts argv with standard input from `input` and standard output to `output`.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& input, const std::string& output) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
@@ -112,9 +108,6 @@ Run run(const std::vector<std::string>& argv, const std::string& input, double g
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-
-  auto start = std::chrono::steady_clock::now();
-  auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(guard));
   pid_t pid = 0;
   int failed = posix_spawn(&pid, args[0], &files, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&files);
@@ -123,6 +116,15 @@ Run run(const std::vector<std::string>& argv, const std::string& input, double g
     std::fprintf(stderr, "cannot run %s\n", args[0]);
     std::exit(2);
   }
+  return pid;
+}
+
+// Runs argv as spawn does and waits for it, killing it after `guard` seconds. SIGCHLD is blocked
+// (main), so that waiting for it has no race.
+Run run(const std::vector<std::string>& argv, const std::string& input, double guard, const std::string& output = "/dev/null") {
+  auto start = std::chrono::steady_clock::now();
+  auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(guard));
+  pid_t pid = spawn(argv, input, output);
   sigset_t child;
   sigemptyset(&child);
   sigaddset(&child, SIGCHLD);
@@ -155,55 +157,72 @@ double median(std::vector<double> xs) {
   return xs[xs.size() / 2];
 }
 
+// The verdicts of one row, by exit status; what should not happen is named on standard error.
+struct Tally {
+  int derivable = 0, refuted = 0, unknown = 0, errors = 0;
+
+  void add(const Run& run, const std::string& text, bool should_be_derivable) {
+    if (run.status == 0) derivable++;
+    else if (run.status == 1) refuted++;
+    else if (run.status == 3 || run.status == -1) unknown++;
+    else errors++;
+    if (run.status == 1 && should_be_derivable) std::fprintf(stderr, "wrong verdict, not derivable: %s\n", text.c_str());
+    if (run.status == -1) std::fprintf(stderr, "killed after %.1f s: %s\n", run.seconds, text.c_str());
+    if (run.status == 2 || run.status < -1 || run.status > 3) std::fprintf(stderr, "exit %d: %s\n", run.status, text.c_str());
+  }
+  int decided() const { return derivable + refuted; }
+  std::string text() const {
+    std::string s = std::to_string(derivable) + "/" + std::to_string(refuted) + "/" + std::to_string(unknown);
+    return errors ? s + " +" + std::to_string(errors) + " errors" : s;
+  }
+};
+
 struct Bench_run {
   std::string quillet;
   fs::path work;
-  double startup = 0;  // seconds of a process that decides nothing
 
-  // One process for all of `lines` on standard input: the median seconds of three runs.
+  // Seconds of one process given `lines` on standard input, less those of one given none: the
+  // median of five pairs run back to back, so that a change in the machine's load hits both.
   double batch(const std::vector<std::string>& lines, double limit) {
-    fs::path in = work / "batch";
+    fs::path in = work / "batch", empty = work / "empty";
     std::ofstream out(in);
     for (const std::string& l : lines) out << l << '\n';
     out.close();
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i)
-      times.push_back(run({quillet, "prove", "--timeout", number(limit)}, in, 2 * limit * double(lines.size()) + 10).seconds);
-    return median(times);
+    std::ofstream{empty};
+    std::vector<std::string> argv{quillet, "prove", "--timeout", number(limit)};
+    std::vector<double> differences;
+    for (int i = 0; i < 5; ++i) {
+      double none = run(argv, empty, 10).seconds;
+      differences.push_back(run(argv, in, 2 * limit * double(lines.size()) + 10).seconds - none);
+    }
+    return median(differences);
+  }
+
+  // Milliseconds per structure of a batch of 10 x samples of the row.
+  std::string batch_ms(const Row& r, int samples, double limit) {
+    std::vector<std::string> lines = r.kind == "classic" ? std::vector<std::string>(10 * samples, Bench::text(Bench::classic()))
+                                                         : texts(structures(r, 10 * samples));
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.3f", batch(lines, limit) / double(lines.size()) * 1000);
+    return ms;
   }
 
   void row(const Row& r, int samples, double limit) {
     double row_limit = limit * r.limit_factor;
     std::vector<Formula> made = structures(r, samples);
-    std::vector<std::string> lines = texts(made);
     std::vector<double> seconds, names;
-    int verdicts[3] = {0, 0, 0}, errors = 0;  // derivable, not derivable, unknown
-    for (int i = 0; i < samples; ++i) {
-      Run one = run({quillet, "prove", "--timeout", number(row_limit), "--", lines[i]}, "/dev/null", 2 * row_limit + 5);
+    Tally tally;
+    for (const Formula& f : made) {
+      std::string line = Bench::text(f);
+      Run one = run({quillet, "prove", "--timeout", number(row_limit), "--", line}, "/dev/null", 2 * row_limit + 5);
       seconds.push_back(one.seconds);
-      names.push_back(Bench::name_count(made[i]));
-      if (one.status == 0) verdicts[0]++;
-      else if (one.status == 1) verdicts[1]++;
-      else if (one.status == 3 || one.status == -1) verdicts[2]++;
-      else errors++;
-      if (one.status == 1 && should_be_derivable(r)) std::fprintf(stderr, "wrong verdict, not derivable: %s\n", lines[i].c_str());
-      if (one.status == -1) std::fprintf(stderr, "killed after %.1f s: %s\n", one.seconds, lines[i].c_str());
-      if (one.status == 2 || one.status < -1 || one.status > 3) std::fprintf(stderr, "exit %d: %s\n", one.status, lines[i].c_str());
+      names.push_back(Bench::name_count(f));
+      tally.add(one, line, should_be_derivable(r));
     }
-    std::string batch_ms = "-";
-    if (r.batch) {
-      std::vector<std::string> many = r.kind == "classic" ? std::vector<std::string>(10 * samples, lines.front())
-                                                          : texts(structures(r, 10 * samples));
-      double per = (batch(many, row_limit) - startup) / double(many.size());
-      char ms[32];
-      std::snprintf(ms, sizeof ms, "%.3f", std::max(per, 0.0) * 1000);
-      batch_ms = ms;
-    }
-    std::string verdict = std::to_string(verdicts[0]) + "/" + std::to_string(verdicts[1]) + "/" + std::to_string(verdicts[2]);
-    if (errors) verdict += " +" + std::to_string(errors) + " errors";
     std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
-                number(row_limit).c_str(), verdicts[0] + verdicts[1], samples, median(seconds),
-                *std::max_element(seconds.begin(), seconds.end()), verdict.c_str(), batch_ms.c_str());
+                number(row_limit).c_str(), tally.decided(), samples, median(seconds),
+                *std::max_element(seconds.begin(), seconds.end()), tally.text().c_str(),
+                r.batch ? batch_ms(r, samples, row_limit).c_str() : "-");
     std::fflush(stdout);
   }
 };
@@ -216,10 +235,9 @@ int table(const std::string& quillet, int samples, double limit, const std::vect
   Bench_run bench{fs::absolute(quillet).string(), fs::temp_directory_path() / ("quillet-prove-bench-" + std::to_string(getpid()))};
   fs::create_directories(bench.work);
   std::vector<double> empty;
-  for (int i = 0; i < 5; ++i) empty.push_back(bench.batch({}, limit));
-  bench.startup = median(empty);
+  for (int i = 0; i < 5; ++i) empty.push_back(run({bench.quillet, "prove"}, "/dev/null", 10).seconds);
   std::printf("quillet prove, one process per structure: %d samples, limit %s s (x5 from 500 atoms), start-up %.1f ms\n",
-              samples, number(limit).c_str(), bench.startup * 1000);
+              samples, number(limit).c_str(), median(empty) * 1000);
   std::printf("%-12s %6s %6s %7s %10s %9s %9s  %-9s %9s\n", "kind", "atoms", "names", "limit-s", "decided", "median-s",
               "worst-s", "d/n/u", "batch-ms");
   for (const Row& r : rows())
