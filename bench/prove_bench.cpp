@@ -203,7 +203,7 @@ struct Bench_run {
     std::vector<std::string> lines = r.kind == "classic" ? std::vector<std::string>(10 * samples, Bench::text(Bench::classic()))
                                                          : texts(structures(r, 10 * samples));
     char ms[32];
-    std::snprintf(ms, sizeof ms, "%.3f", batch(lines, limit) / double(lines.size()) * 1000);
+    std::snprintf(ms, sizeof ms, "%.3f", std::max(batch(lines, limit), 0.0) / double(lines.size()) * 1000);  // noise can make it negative
     return ms;
   }
 
