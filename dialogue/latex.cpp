@@ -11,36 +11,22 @@
 #include <cstring>
 #include <string_view>
 
+#include "types/notation.h"
+
 namespace Prove {
 
 using Types::Kind;
 
 namespace {
 
-void latex_into(std::string& out, const Structure& s) {
-  switch (s.kind()) {
-    case Kind::NegAtom:
-      out += "\\bar ";
-      out += s.name();
-      return;
-    case Kind::Atom:
-      out += s.is_atom_named("1") ? "\\mathsf{1}" : s.is_atom_named("bot") ? "\\bot" : s.name();
-      return;
-    case Kind::Par:
-    case Kind::Times: {
-      bool par = s.kind() == Kind::Par;
-      out += par ? "[ " : "( ";
-      bool first = true;
-      for (const Structure& e : s.elements()) {
-        if (!first) out += " ; ";
-        first = false;
-        latex_into(out, e);
-      }
-      out += par ? "] " : ") ";
-      return;
-    }
-  }
+void latex_atom(std::string& out, const Structure& atom) {
+  if (atom.kind() == Kind::NegAtom) out += "\\bar ";
+  out += atom.is_atom_named("1") ? "\\mathsf{1}" : atom.is_atom_named("bot") ? "\\bot" : atom.name();
 }
+
+constexpr Types::Notation latex_notation{"[ ", " ; ", "] ", "( ", " ; ", ") ", latex_atom};
+
+void latex_into(std::string& out, const Structure& s) { Types::write_structure(out, s, latex_notation); }
 
 // Writes the whole text to a fresh file beside `name` and renames it into place, so that the name
 // holds either the old file or the complete new one. Returns 0, or the errno of what failed.

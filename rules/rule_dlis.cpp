@@ -1,48 +1,14 @@
-#include "rules/rules.h"
-
 #include <algorithm>
 #include <optional>
+
+#include "rules/atoms.h"
+#include "rules/rules.h"
 
 namespace Prove {
 
 using Types::Kind;
 
-Structure dual_atom(const Structure& atom) {
-  if (atom.kind() == Kind::NegAtom) return Structure::atom(atom.name());
-  if (atom.is_atom_named("1")) return Structure::atom("bot");
-  if (atom.is_atom_named("bot")) return Structure::atom("1");
-  return Structure::neg_atom(atom.name());
-}
-
 namespace {
-
-void collect_atoms(const Structure& s, std::vector<Structure>& out) {
-  if (s.is_atom()) {
-    out.push_back(s);
-    return;
-  }
-  for (const Structure& e : s.elements()) collect_atoms(e, out);
-}
-
-std::vector<Structure> sorted_set(std::vector<Structure> atoms) {
-  std::sort(atoms.begin(), atoms.end());
-  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
-  return atoms;
-}
-
-bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
-  auto i = a.begin();
-  auto j = b.begin();
-  while (i != a.end() && j != b.end()) {
-    int c = structural_compare(*i, *j);
-    if (c == 0) return true;
-    if (c < 0)
-      ++i;
-    else
-      ++j;
-  }
-  return false;
-}
 
 // What one list walked in par mode knows of its elements: the atoms of each element that can move
 // (anything but a par) and the duals of the atoms of each element of each times.
@@ -103,21 +69,6 @@ Structure rewrite_dlis(const Instance& instance, const Structure& s) {
 }
 
 }  // namespace
-
-std::vector<Structure> atoms_of(const Structure& s) {
-  std::vector<Structure> atoms;
-  collect_atoms(s, atoms);
-  return sorted_set(std::move(atoms));
-}
-
-std::vector<Structure> dual_atoms_of(const Structure& s) {
-  std::vector<Structure> atoms;
-  collect_atoms(s, atoms);
-  for (Structure& a : atoms) a = dual_atom(a);
-  return sorted_set(std::move(atoms));
-}
-
-bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r), dual_atoms_of(x)); }
 
 const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true};
 

@@ -59,9 +59,4 @@ inline std::vector<Instance> dlis_instances(const Structure& s) { return instanc
 inline std::vector<Instance> u1_instances(const Structure& s) { return instances(u1_rule, s); }
 inline std::vector<Instance> u2_instances(const Structure& s) { return instances(u2_rule, s); }
 
-Structure dual_atom(const Structure& atom);                  // 1 <-> bot, a -> -a, -a -> a
-std::vector<Structure> atoms_of(const Structure& s);         // the atoms at any depth, sorted, no repeats
-std::vector<Structure> dual_atoms_of(const Structure& s);    // their duals, sorted, no repeats
-bool interacts(const Structure& r, const Structure& x);      // an atom of r is the dual of an atom of x
-
 }  // namespace Prove

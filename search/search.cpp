@@ -1,11 +1,11 @@
 #include "search/search.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "rules/atoms.h"
 #include "rules/canonical.h"
 
 namespace Prove {
@@ -14,32 +14,19 @@ using Types::Kind;
 
 namespace {
 
-using Counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
-
-// Adds the atoms of s, the units aside, to the counts.
-void count_atoms(const Structure& s, Counts& counts) {
-  if (s.is_compound()) {
-    for (const Structure& e : s.elements()) count_atoms(e, counts);
-    return;
-  }
-  if (s.name() == "1" || s.name() == "bot") return;
-  auto& c = counts[s.name()];
-  (s.kind() == Kind::Atom ? c.first : c.second) += 1;
-}
-
 // Nothing ever leaves an element of a times, and two elements of one times never share a par list
 // while both stand, so an atom whose partners all sit in sibling elements can never be paired.
 // Checks, bottom up, that what each element of every times lacks can still come from outside it.
 // `total` holds the counts of the whole structure; returns the counts of s, or nothing on a dead end.
-std::optional<Counts> reachable_counts(const Structure& s, const Counts& total) {
-  Counts own;
+std::optional<Atom_counts> reachable_counts(const Structure& s, const Atom_counts& total) {
+  Atom_counts own;
   if (s.is_atom()) {
     count_atoms(s, own);
     return own;
   }
-  Counts lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
+  Atom_counts lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
   for (const Structure& e : s.elements()) {
-    std::optional<Counts> c = reachable_counts(e, total);
+    std::optional<Atom_counts> c = reachable_counts(e, total);
     if (!c) return std::nullopt;
     for (const auto& [name, pn] : *c) {
       own[name].first += pn.first;
@@ -59,7 +46,7 @@ std::optional<Counts> reachable_counts(const Structure& s, const Counts& total) 
 }
 
 bool partners_reachable(const Structure& s) {
-  Counts total;
+  Atom_counts total;
   count_atoms(s, total);
   return reachable_counts(s, total).has_value();
 }
@@ -125,7 +112,7 @@ class Searcher {
     std::vector<std::size_t> order(choices.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (&rule != &ai_rule) return order;
-    Counts counts;
+    Atom_counts counts;
     count_atoms(s, counts);
     auto forced = [&](std::size_t i) {
       const Structure& atom = choices[i].instance.first.structure;
@@ -143,12 +130,6 @@ class Searcher {
 };
 
 }  // namespace
-
-bool balanced(const Structure& s) {
-  Counts counts;
-  count_atoms(s, counts);
-  return std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.second.first == c.second.second; });
-}
 
 long twice_measure(const Structure& s) {
   switch (s.kind()) {

@@ -26,9 +26,7 @@ struct Search_result {
   std::vector<Move> moves;  // for a derivable structure: from the typed structure to the unit
 };
 
-// Invariants every rule keeps: for each atom name other than 1 and bot, as many positive as negated
-// occurrences (counted here as their difference), and the measure M, which is 1 for the unit.
-bool balanced(const Structure& s);
+// The measure M, an invariant every rule keeps, which is 1 for the unit (balanced() is the other).
 long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, other atoms 1, times of k: sum - 2(k-1)
 
 // Searches the dialogue's choices from the typed (sorted) structure for a way to the unit 1.

@@ -1,32 +1,22 @@
 #include "types/console.h"
 
+#include "types/notation.h"
+
 namespace Types {
 
-void print_structure(std::string& out, const Structure& s) {
-  switch (s.kind()) {
-    case Kind::NegAtom:
-      out += '-';
-      [[fallthrough]];
-    case Kind::Atom:
-      out += s.name();
-      out += ' ';
-      return;
-    case Kind::Par:
-    case Kind::Times: {
-      bool par = s.kind() == Kind::Par;
-      out += par ? "[ " : "( ";
-      const char* separator = par ? " | " : " * ";
-      bool first = true;
-      for (const Structure& e : s.elements()) {
-        if (!first) out += separator;
-        first = false;
-        print_structure(out, e);
-      }
-      out += par ? "] " : ") ";
-      return;
-    }
-  }
+namespace {
+
+void console_atom(std::string& out, const Structure& atom) {
+  if (atom.kind() == Kind::NegAtom) out += '-';
+  out += atom.name();
+  out += ' ';
 }
+
+constexpr Notation console_notation{"[ ", " | ", "] ", "( ", " * ", ") ", console_atom};
+
+}  // namespace
+
+void print_structure(std::string& out, const Structure& s) { write_structure(out, s, console_notation); }
 
 std::string to_console(const Structure& s) {
   std::string out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "rules/rules.h"
 #include "tests/unit/helpers.h"

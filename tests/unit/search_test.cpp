@@ -6,6 +6,7 @@
 
 #include "app/large_stack.h"
 #include "dialogue/dialogue.h"
+#include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "search/search.h"
 #include "tests/unit/helpers.h"

@@ -1,0 +1,68 @@
+#include "rules/atoms.h"
+
+#include <algorithm>
+
+namespace Prove {
+
+using Types::Kind;
+
+namespace {
+
+std::vector<Structure> sorted_set(std::vector<Structure> atoms) {
+  std::sort(atoms.begin(), atoms.end());
+  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+  return atoms;
+}
+
+}  // namespace
+
+Structure dual_atom(const Structure& atom) {
+  if (atom.kind() == Kind::NegAtom) return Structure::atom(atom.name());
+  if (atom.is_atom_named("1")) return Structure::atom("bot");
+  if (atom.is_atom_named("bot")) return Structure::atom("1");
+  return Structure::neg_atom(atom.name());
+}
+
+std::vector<Structure> atoms_of(const Structure& s) {
+  std::vector<Structure> atoms;
+  for_each_atom(s, [&](const Structure& a) { atoms.push_back(a); });
+  return sorted_set(std::move(atoms));
+}
+
+std::vector<Structure> dual_atoms_of(const Structure& s) {
+  std::vector<Structure> atoms;
+  for_each_atom(s, [&](const Structure& a) { atoms.push_back(dual_atom(a)); });
+  return sorted_set(std::move(atoms));
+}
+
+bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() && j != b.end()) {
+    int c = structural_compare(*i, *j);
+    if (c == 0) return true;
+    if (c < 0)
+      ++i;
+    else
+      ++j;
+  }
+  return false;
+}
+
+bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r), dual_atoms_of(x)); }
+
+void count_atoms(const Structure& s, Atom_counts& counts) {
+  for_each_atom(s, [&](const Structure& a) {
+    if (a.name() == "1" || a.name() == "bot") return;
+    auto& c = counts[a.name()];
+    (a.kind() == Kind::Atom ? c.first : c.second) += 1;
+  });
+}
+
+bool balanced(const Structure& s) {
+  Atom_counts counts;
+  count_atoms(s, counts);
+  return std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.second.first == c.second.second; });
+}
+
+}  // namespace Prove
