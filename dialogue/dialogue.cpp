@@ -80,7 +80,7 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
     else if (choice == backtrack_choice)
       current = backtrack(io, session.history);
     else
-      internal_error(12, "This will not happen.");
+      internal_error(12);
     if (current.is_atom_named("1")) {
       io.write("\nDone.\n\n");
       print_derivation(io, session.history);

@@ -13,7 +13,7 @@ struct Eof : std::exception {  // standard input has ended
   const char* what() const noexcept override { return "end of input"; }
 };
 
-struct Failure : std::runtime_error {  // a bad character, or an internal error report
+struct Failure : std::runtime_error {  // a bad character, or a number too large
   using std::runtime_error::runtime_error;
 };
 
