@@ -20,7 +20,7 @@ namespace {
 std::optional<Structure> read_structure(const std::string& text) {
   if (text.find('\n') != std::string::npos) return std::nullopt;
   std::istringstream in{text + "\n"};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   try {
     return sort_structure(Parser::parse_line(reader));
   } catch (const std::exception&) {  // Parse_error, Failure, or Eof on an unclosed bracket
@@ -91,10 +91,8 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   if (!options.texts.empty()) {
     for (const std::string& text : options.texts) decide(text);
   } else {
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t") != std::string::npos) decide(line);
-    }
+    while (std::optional<Lexer::Line> line = io.next_line(true))
+      if (line->text.find_first_not_of(" \t") != std::string::npos) decide(line->text);
   }
   return bad_input ? 2 : refuted ? 1 : unknown ? 3 : 0;
 }

@@ -6,7 +6,7 @@ namespace Prove {
 
 Structure backtrack(Console& io, History& history) {
   auto& steps = history.steps;
-  if (steps.empty()) internal_error(11, "Error Backtrack.");
+  if (steps.empty()) internal_error(11);
   if (steps.size() == 1) {
     io.write("\nThere is no rule instance to backtrack.\n");
     return steps.back().structure;

@@ -23,7 +23,6 @@ void write_banner(Console& io) {
   io.write("Type the MLL structure to prove or 'quit' to exit.\n");
   io.write("For the units, use 'bot' and '1'.\n");
   io.write("Example: [ a | b | 1 | ( -a * -b * bot ) ]\n\n");
-  io.flush();
 }
 
 void write_syntax_error(Console& io) {
@@ -43,11 +42,7 @@ void prompt_loop(Session& session, Lexer::Reader& reader) {
     }
     start_history(session.history, s);
     if (rule_menu_loop(session, s) == Menu_end::Quit) return;
-    io.write("\n");
-    io.flush();
-    io.write("\n");
-    io.flush();
-    io.flush();
+    io.write("\n\n");
   }
 }
 
@@ -85,7 +80,7 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
     else if (choice == backtrack_choice)
       current = backtrack(io, session.history);
     else
-      internal_error(12, "This will not happen.");
+      internal_error(12);
     if (current.is_atom_named("1")) {
       io.write("\nDone.\n\n");
       print_derivation(io, session.history);
@@ -100,7 +95,7 @@ void main_loop(Session& session) {
   Console& io = session.io;
   try {
     for (;;) {
-      Lexer::Reader reader(io.in());
+      Lexer::Reader reader([&io] { return io.next_line(); });
       try {
         prompt_loop(session, reader);
         return;

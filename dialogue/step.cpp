@@ -24,14 +24,13 @@ void print_choices(Console& io, std::size_t first, const std::vector<Choice>& ch
     io.write(c.result);
   }
   io.write("\n\n");
-  io.flush();
+  io.flush();  // a long listing shows before a long rewrite, not only at the next read
 }
 
 Instance choose_instance(Console& io, const std::vector<Choice>& choices) {
   for (;;) {
     if (choices.empty()) {
       io.write("There are no instances of this rule.\n");
-      io.flush();
       return no_instance();
     }
     io.write("\nI N S T A N C E S :");

@@ -1,6 +1,5 @@
 #include "dialogue/streams.h"
 
-#include "lexer/lexer.h"
 #include "types/console.h"
 
 namespace Prove {
@@ -11,11 +10,6 @@ constexpr std::size_t spill_size = 1 << 16;
 
 Console::Console(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
 Console::~Console() { flush(); }
-
-std::istream& Console::in() {
-  flush();
-  return m_in;
-}
 
 void Console::write(std::string_view text) {
   m_buffer += text;
@@ -37,12 +31,15 @@ void Console::flush() {
   m_out.flush();
 }
 
-std::string Console::read_line() {
+std::optional<Lexer::Line> Console::next_line(bool drop_unfed_cr) {
   flush();
-  std::string line;
-  if (!std::getline(m_in, line)) throw Lexer::Eof();
-  if (!m_in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return Lexer::take_line(m_in, drop_unfed_cr);
+}
+
+std::string Console::read_line() {
+  std::optional<Lexer::Line> line = next_line();
+  if (!line) throw Lexer::Eof();
+  return std::move(line->text);
 }
 
 void wait_for_enter(Console& io) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "lexer/lexer.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -17,11 +19,13 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  std::istream& in();                          // for the structure reader
   void write(std::string_view text);           // buffered
   void write(const Types::Structure& s);       // the console form, buffered
   void flush();                                // everything written so far reaches the stream
-  std::string read_line();                     // flushes, then reads a line without its line feed; throws Lexer::Eof
+  // Flushes, then takes the next line (Lexer::take_line); nothing at the end of input. Every line the
+  // program reads comes through here, so that all output is out before a read.
+  std::optional<Lexer::Line> next_line(bool drop_unfed_cr = false);
+  std::string read_line();  // the next line's text; throws Lexer::Eof at the end of input
 
  private:
   void spill();  // hands a large buffer to the stream without flushing it

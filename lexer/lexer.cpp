@@ -2,19 +2,33 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace Lexer {
 
-Reader::Reader(std::istream& in) : m_in(in) {}
+std::optional<Line> take_line(std::istream& in, bool drop_unfed_cr) {
+  Line line{{}, false};
+  if (!std::getline(in, line.text)) return std::nullopt;
+  line.fed = !in.eof();
+  if ((line.fed || drop_unfed_cr) && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  return line;
+}
+
+Line_source lines_of(std::istream& in) {
+  return [&in] { return take_line(in); };
+}
+
+Reader::Reader(Line_source next_line) : m_next_line(std::move(next_line)) {}
 
 bool Reader::fill() {
-  m_line.clear();
   m_pos = 0;
-  if (!std::getline(m_in, m_line)) return false;
-  if (!m_in.eof()) {  // the line ended with a line feed
-    if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
-    m_line += '\n';
+  std::optional<Line> line = m_next_line();
+  if (!line) {
+    m_line.clear();
+    return false;
   }
+  m_line = std::move(line->text);
+  if (line->fed) m_line += '\n';
   return true;
 }
 

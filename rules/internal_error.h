@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string>
-
-#include "lexer/lexer.h"
+#include <exception>
 
 namespace Prove {
 
 // A state the program does not expect. The dialogue's one handler writes the numbered report,
 // waits for enter and abandons the proof in progress, as for any other failure.
-struct Internal_error : Lexer::Failure {
-  Internal_error(int number, const std::string& message) : Lexer::Failure(message), number(number) {}
+struct Internal_error : std::exception {
+  explicit Internal_error(int number) : number(number) {}
+  const char* what() const noexcept override { return "internal error"; }
   int number;
 };
 
-[[noreturn]] void internal_error(int number, const std::string& message);  // throws Internal_error
+[[noreturn]] void internal_error(int number);  // throws Internal_error
 
 }  // namespace Prove

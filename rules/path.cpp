@@ -1,15 +1,12 @@
 #include "rules/path.h"
 
-#include <string>
 #include <utility>
-
-using Types::Kind;
 
 #include "rules/internal_error.h"
 
 namespace Prove {
 
-void internal_error(int number, const std::string& message) { throw Internal_error(number, message); }
+using Types::Kind;
 
 namespace {
 
@@ -18,9 +15,9 @@ namespace {
 // alone holds (a structure just built by an earlier rewrite) is edited in place, not copied.
 Structure rewrite_at(const Path& path, std::size_t depth, Structure s, const Structure* r) {
   if (s.is_atom() || s.elements().empty()) return s;
-  if (depth == path.size()) internal_error(4, "Error 4");
+  if (depth == path.size()) internal_error(4);
   std::int64_t position = path[depth];
-  if (position < 1) internal_error(8, "Error 8");
+  if (position < 1) internal_error(8);
   if (static_cast<std::uint64_t>(position) > s.elements().size()) return s;
   std::size_t at = static_cast<std::size_t>(position - 1);
   Kind kind = s.kind();

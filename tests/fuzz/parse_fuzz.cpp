@@ -15,7 +15,7 @@ namespace {
 
 void check_line(const Types::Structure& s) {
   std::istringstream again{Types::to_console(s) + "\n"};
-  Lexer::Reader reader(again);
+  Lexer::Reader reader(Lexer::lines_of(again));
   if (!structural_equal(Parser::parse_line(reader), s)) std::abort();
   Types::Structure sorted = Prove::sort_structure(s);
   if (!Prove::sort_structure(sorted).same_node(sorted)) std::abort();
@@ -24,7 +24,7 @@ void check_line(const Types::Structure& s) {
 void parse_all(const std::string& bytes) {
   std::istringstream in{bytes};
   for (;;) {
-    Lexer::Reader reader(in);
+    Lexer::Reader reader(Lexer::lines_of(in));
     try {
       for (;;) check_line(Parser::parse_line(reader));
     } catch (const Lexer::Eof&) {

@@ -14,7 +14,7 @@ namespace Testing {
 // The structure a typed line denotes, elements in the order typed.
 inline Types::Structure parse(std::string_view text) {
   std::istringstream in{std::string(text) + "\n"};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   return Parser::parse_line(reader);
 }
 

@@ -11,7 +11,7 @@ using Lexer::TokenKind;
 // The tokens of the input as short names, up to the end of input or a failure.
 std::string tokens_of(std::string_view input) {
   std::istringstream in{std::string(input)};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   std::string out;
   try {
     for (;;) {
@@ -63,7 +63,7 @@ TEST(Lexer, TokenSequences) {
 
 TEST(Lexer, ReaderTakesNoMoreThanTheCurrentLine) {
   std::istringstream in{"a\nrest of input\n"};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   EXPECT_EQ(next_token(reader).kind, TokenKind::IDENT);
   EXPECT_EQ(next_token(reader).kind, TokenKind::EOL);
   std::string line;

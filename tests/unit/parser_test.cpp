@@ -42,7 +42,7 @@ TEST(Parser, RejectedLines) {
 
 TEST(Parser, StopsAtTheLineFeedAndPassesEndOfInputOn) {
   std::istringstream in{"[ a | b ]\nnext\n[ a"};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   EXPECT_EQ(Testing::shown(Parser::parse_line(reader)), "[ a  | b ]");
   std::string line;
   std::getline(in, line);
@@ -56,7 +56,7 @@ namespace {
 
 TEST(Parser, RefusesLinesNestedPastTheLimit) {
   std::istringstream in{std::string(Parser::max_nesting + 1, '[') + " a\nnext\n"};
-  Lexer::Reader reader(in);
+  Lexer::Reader reader(Lexer::lines_of(in));
   EXPECT_THROW(Parser::parse_line(reader), Parser::Too_deep);
 }
 
