@@ -53,7 +53,7 @@ TEST(Depth, AMillionAtomsInOneList) {
     // Partners are looked up, not searched pair by pair: one instance among a million atoms.
     std::vector<Structure> list = sorted.elements();
     list.push_back(Structure::neg_atom("x5"));
-    EXPECT_EQ(Prove::ai_instances(Structure::par(list)).size(), 1u);
+    EXPECT_EQ(Prove::instances(Prove::ai_rule, Structure::par(list)).size(), 1u);
   });
 }
 
