@@ -24,6 +24,7 @@ constexpr std::string_view contact_address = "prover@example.org";  // shown in 
 struct Session {  // all the state of one run of the dialogue
   Console& io;
   const Menu& menu;
+  std::size_t max_depth;  // brackets a line may open at once
   History history;
   Export_target exports;
 };
@@ -51,7 +52,7 @@ void prompt_loop(Session& session, Lexer::Reader& reader) {
   Console& io = session.io;
   for (;;) {
     write_banner(io);
-    Structure s = sort_structure(Parser::parse_line(reader));
+    Structure s = sort_structure(Parser::parse_line(reader, session.max_depth));
     if (s.is_atom_named("quit")) {
       io.write("\nBye.\n");
       return;
@@ -114,8 +115,8 @@ void main_loop(Session& session) {
         io.write("Error " + std::to_string(e.number) + "\nPlease send an email with the input structure.\n");
         wait_for_enter(io);
         write_syntax_error(io);
-      } catch (const Parser::Too_deep&) {
-        io.write("The structure is nested more than " + std::to_string(Parser::max_nesting) + " levels deep.\n");
+      } catch (const Parser::Too_deep& e) {
+        io.write("The structure is nested more than " + std::to_string(e.limit) + " levels deep.\n");
         write_syntax_error(io);
       } catch (const std::bad_alloc&) {
         io.write("There is not enough memory for this structure.\n");
@@ -133,9 +134,10 @@ void main_loop(Session& session) {
 
 }  // namespace
 
-int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, const Menu& entries) {
+int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
+                 const Menu& entries) {
   Console io(in, out);
-  Session session{io, entries, {}, {folder, 1}};
+  Session session{io, entries, max_depth, {}, {folder, 1}};
   main_loop(session);
   io.flush();
   return 0;

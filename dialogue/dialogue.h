@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
+#include "parser/parser.h"
 #include "rules/menu.h"
 
 namespace Prove {
 
-// Runs the whole dialogue on the given streams, offering the given menu and exporting into
-// `folder`; returns the exit status.
-int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, const Menu& entries = menu);
+// Runs the whole dialogue on the given streams, exporting into `folder`; returns the exit status.
+// Lines nested deeper than max_depth are refused; `entries` is the menu offered.
+int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder,
+                 std::size_t max_depth = Parser::max_nesting, const Menu& entries = menu);
 
 }  // namespace Prove

@@ -13,7 +13,7 @@ std::string dialogue(const std::string& input, const Prove::Menu& menu = Prove::
   std::istringstream in{input};
   std::ostringstream out;
   int status = -1;
-  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(in, out, "/nonexistent-folder", menu); });
+  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(in, out, "/nonexistent-folder", Parser::max_nesting, menu); });
   EXPECT_EQ(status, 0);
   return out.str();
 }
