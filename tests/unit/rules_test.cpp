@@ -146,14 +146,28 @@ TEST(Rules, ApplyRecordsOnlyWhenAsked) {
   EXPECT_EQ(shown(history.steps.back().structure), "1");
 }
 
-TEST(Rules, DualsAndInteraction) {
-  EXPECT_EQ(shown(Prove::dual_atom(parse("1"))), "bot");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("bot"))), "1");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("a"))), "-a");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("-bot"))), "bot");
+// The atoms as one line, "-a a b".
+std::string atoms_text(const std::vector<Prove::Structure>& atoms) {
+  std::string out;
+  for (const Prove::Structure& a : atoms) out += (out.empty() ? "" : " ") + shown(a);
+  return out;
+}
+
+TEST(Atoms, Duals) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1", "bot"}, {"bot", "1"}, {"a", "-a"}, {"-a", "a"}, {"-bot", "bot"},
+  };
+  for (const auto& [atom, dual] : cases) {
+    SCOPED_TRACE(std::string(atom));
+    EXPECT_EQ(shown(Prove::dual_atom(parse(atom))), dual);
+  }
+}
+
+TEST(Atoms, SetsAndInteraction) {
+  EXPECT_EQ(atoms_text(Prove::atoms_of(parse("[ b | ( a * b ) | -a | bot ]"))), "-a a b bot");
+  EXPECT_EQ(atoms_text(Prove::dual_atoms_of(parse("[ b | ( a * b ) | -a | bot ]"))), "-a -b 1 a");
   EXPECT_TRUE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | -c ]")));
   EXPECT_FALSE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | c ]")));
-  EXPECT_EQ(Prove::atoms_of(parse("[ b | ( a * b ) | -a ]")).size(), 3u);
 }
 
 }  // namespace
