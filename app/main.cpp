@@ -74,11 +74,13 @@ int main(int argc, char** argv) {
 #ifdef QUILLET_LINE_EDITING
     if (isatty(0) && isatty(1)) {  // a person at a terminal: line editing and history
       Terminal terminal(history_file_from_environment());
-      Prove::run_with_large_stack([&] { status = Prove::run_dialogue(terminal.in(), terminal.out(), "."); });
+      Prove::run_with_large_stack([&](std::size_t max_depth) {
+        status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth);
+      });
       return status;
     }
 #endif
-    Prove::run_with_large_stack([&] { status = Prove::run_dialogue(std::cin, std::cout, "."); });
+    Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(std::cin, std::cout, ".", max_depth); });
     return status;
   }
   std::string command = argv[1];
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
   if (command != "prove") return usage_error((command.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + command + "'");
   Prove::Prove_options options;
   if (int error = parse_prove(argc, argv, options)) return error;
-  Prove::run_with_large_stack([&] { status = Prove::run_prove(options, std::cin, std::cout, "."); });
+  Prove::run_with_large_stack([&](std::size_t max_depth) {
+    options.max_depth = max_depth;
+    status = Prove::run_prove(options, std::cin, std::cout, ".");
+  });
   return status;
 }

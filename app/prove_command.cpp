@@ -17,12 +17,12 @@ namespace Prove {
 namespace {
 
 // The structure a whole text denotes, or nothing when it is not exactly one structure.
-std::optional<Structure> read_structure(const std::string& text) {
+std::optional<Structure> read_structure(const std::string& text, std::size_t max_depth) {
   if (text.find('\n') != std::string::npos) return std::nullopt;
   std::istringstream in{text + "\n"};
   Lexer::Reader reader(Lexer::lines_of(in));
   try {
-    return sort_structure(Parser::parse_line(reader));
+    return sort_structure(Parser::parse_line(reader, max_depth));
   } catch (const std::exception&) {  // Parse_error, Failure, or Eof on an unclosed bracket
     return std::nullopt;
   }
@@ -57,7 +57,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Export_target exports{folder, 1};
   bool bad_input = false, refuted = false, unknown = false;
   auto decide = [&](const std::string& text) {
-    std::optional<Structure> typed = read_structure(text);
+    std::optional<Structure> typed = read_structure(text, options.max_depth);
     if (!typed) {
       io.write("syntax error: " + text + "\n");
       bad_input = true;

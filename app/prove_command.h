@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "parser/parser.h"
 
 namespace Prove {
 
@@ -12,6 +15,7 @@ struct Prove_options {
   bool answers = false;            // print the dialogue's input that replays each derivation
   bool latex = false;              // export each derivation as the dialogue would
   double timeout_seconds = 10;     // per structure
+  std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once
   std::vector<std::string> texts;  // the structures; none: one per line of the input
 };
 

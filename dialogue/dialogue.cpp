@@ -2,19 +2,36 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "dialogue/derivation.h"
+#include "dialogue/latex.h"
 #include "dialogue/step.h"
+#include "dialogue/streams.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "rules/canonical.h"
+#include "rules/history.h"
 #include "rules/internal_error.h"
-#include "rules/menu.h"
 #include "rules/rules.h"
 
 namespace Prove {
 
 namespace {
+
+constexpr std::string_view contact_address = "prover@example.org";  // shown in the banner
+
+struct Session {  // all the state of one run of the dialogue
+  Console& io;
+  const Menu& menu;
+  std::size_t max_depth;  // brackets a line may open at once
+  History history;
+  Export_target exports;
+};
+
+enum class Menu_end { Done, Quit };
+
+Menu_end rule_menu_loop(Session& session, Structure current);
 
 void write_banner(Console& io) {
   io.write("Quillet - Interactive Taluvi Prover - ");
@@ -35,7 +52,7 @@ void prompt_loop(Session& session, Lexer::Reader& reader) {
   Console& io = session.io;
   for (;;) {
     write_banner(io);
-    Structure s = sort_structure(Parser::parse_line(reader));
+    Structure s = sort_structure(Parser::parse_line(reader, session.max_depth));
     if (s.is_atom_named("quit")) {
       io.write("\nBye.\n");
       return;
@@ -46,27 +63,21 @@ void prompt_loop(Session& session, Lexer::Reader& reader) {
   }
 }
 
-}  // namespace
-
-bool all_digits(std::string_view text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-int read_rule_choice(Console& io) {
+// Reads lines until one is the number of a menu entry.
+int read_rule_choice(Console& io, const Menu& menu) {
   for (;;) {
     if (std::optional<std::size_t> n = decimal_value(io.read_line(), menu.size() - 1)) return static_cast<int>(*n);
     io.write("\nPlease enter a valid choice: ");
   }
 }
 
+// The menu, until the proof is done or the user quits.
 Menu_end rule_menu_loop(Session& session, Structure current) {
   Console& io = session.io;
   for (;;) {
     io.write("\nWhich rule do you want to apply?\n\n");
-    io.write(menu_line(menu));
-    int choice = read_rule_choice(io);
+    io.write(menu_line(session.menu));
+    int choice = read_rule_choice(io, session.menu);
     if (choice == quit_choice) {
       if (session.history.steps.size() > 1) {
         offer_export(io, session.history, session.exports);
@@ -75,7 +86,7 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
       io.write("Bye.\n");
       return Menu_end::Quit;
     }
-    if (const Rule* rule = menu[choice].rule)
+    if (const Rule* rule = session.menu[choice].rule)
       current = step(io, session.history, *rule, current);
     else if (choice == backtrack_choice)
       current = backtrack(io, session.history);
@@ -91,6 +102,7 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
   }
 }
 
+// Banner, structure, menu; until quit or the end of input.
 void main_loop(Session& session) {
   Console& io = session.io;
   try {
@@ -103,8 +115,8 @@ void main_loop(Session& session) {
         io.write("Error " + std::to_string(e.number) + "\nPlease send an email with the input structure.\n");
         wait_for_enter(io);
         write_syntax_error(io);
-      } catch (const Parser::Too_deep&) {
-        io.write("The structure is nested more than " + std::to_string(Parser::max_nesting) + " levels deep.\n");
+      } catch (const Parser::Too_deep& e) {
+        io.write("The structure is nested more than " + std::to_string(e.limit) + " levels deep.\n");
         write_syntax_error(io);
       } catch (const std::bad_alloc&) {
         io.write("There is not enough memory for this structure.\n");
@@ -120,9 +132,12 @@ void main_loop(Session& session) {
   }
 }
 
-int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder) {
+}  // namespace
+
+int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
+                 const Menu& entries) {
   Console io(in, out);
-  Session session{io, {}, {folder, 1}};
+  Session session{io, entries, max_depth, {}, {folder, 1}};
   main_loop(session);
   io.flush();
   return 0;

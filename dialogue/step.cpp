@@ -27,11 +27,11 @@ void print_choices(Console& io, std::size_t first, const std::vector<Choice>& ch
   io.flush();  // a long listing shows before a long rewrite, not only at the next read
 }
 
-Instance choose_instance(Console& io, const std::vector<Choice>& choices) {
+std::optional<Instance> choose_instance(Console& io, const std::vector<Choice>& choices) {
   for (;;) {
     if (choices.empty()) {
       io.write("There are no instances of this rule.\n");
-      return no_instance();
+      return std::nullopt;
     }
     io.write("\nI N S T A N C E S :");
     print_choices(io, 1, choices);
@@ -47,8 +47,8 @@ Instance choose_instance(Console& io, const std::vector<Choice>& choices) {
 }
 
 Structure step(Console& io, History& history, const Rule& rule, const Structure& s) {
-  Instance chosen = choose_instance(io, offered_choices(rule, s));
-  Structure next = chosen == no_instance() ? s : apply(rule, chosen, s, &history);
+  std::optional<Instance> chosen = choose_instance(io, offered_choices(rule, s));
+  Structure next = chosen ? apply(rule, *chosen, s, &history) : s;
   io.write("\n");
   io.write(next);
   io.write("\n");

@@ -12,7 +12,7 @@
 
 namespace Prove {
 
-Instance choose_instance(Console& io, const std::vector<Choice>& choices);          // the instance picked, or no_instance()
+std::optional<Instance> choose_instance(Console& io, const std::vector<Choice>& choices);  // nothing when there is none
 void print_choices(Console& io, std::size_t first, const std::vector<Choice>& choices);  // "\n\n1) ..." per choice
 std::optional<std::size_t> decimal_value(std::string_view text, std::size_t max);  // digits only, at most max
 

@@ -19,7 +19,7 @@ struct Open {  // a bracket or parenthesis still open, with the elements read so
 [[noreturn]] void reject() { throw Parse_error("syntax error"); }
 
 // Reads tokens until one structure has begun and, if it is an atom, ended; brackets are pushed.
-Structure read_start(Lexer::Reader& reader, std::vector<Open>& open) {
+Structure read_start(Lexer::Reader& reader, std::vector<Open>& open, std::size_t max_depth) {
   for (;;) {
     Lexer::Token token = next_token(reader);
     switch (token.kind) {
@@ -32,7 +32,7 @@ Structure read_start(Lexer::Reader& reader, std::vector<Open>& open) {
       }
       case TokenKind::SQLPAREN:
       case TokenKind::LPAREN:
-        if (open.size() == max_nesting) throw Too_deep();
+        if (open.size() == max_depth) throw Too_deep(max_depth);
         open.push_back({token.kind == TokenKind::SQLPAREN ? Kind::Par : Kind::Times, {}});
         break;
       default: reject();
@@ -43,9 +43,9 @@ Structure read_start(Lexer::Reader& reader, std::vector<Open>& open) {
 }  // namespace
 
 // An explicit stack of open brackets instead of recursion: any depth of nesting parses.
-Structure parse_line(Lexer::Reader& reader) {
+Structure parse_line(Lexer::Reader& reader, std::size_t max_depth) {
   std::vector<Open> open;
-  Structure done = read_start(reader, open);
+  Structure done = read_start(reader, open, max_depth);
   for (;;) {
     TokenKind kind = next_token(reader).kind;
     if (open.empty()) {
@@ -56,7 +56,7 @@ Structure parse_line(Lexer::Reader& reader) {
     bool in_par = top.kind == Kind::Par;
     if ((kind == TokenKind::PAR && in_par) || (kind == TokenKind::TIMES && !in_par)) {
       top.elements.push_back(std::move(done));
-      done = read_start(reader, open);
+      done = read_start(reader, open, max_depth);
     } else if ((kind == TokenKind::SQRPAREN && in_par) || (kind == TokenKind::RPAREN && !in_par)) {
       top.elements.push_back(std::move(done));
       done = Structure::compound(top.kind, std::move(top.elements));

@@ -18,12 +18,6 @@ std::vector<Choice> Choice_set::offer() && {
   return std::move(m_choices);
 }
 
-std::vector<Choice> prepare_choices(std::vector<Choice> choices) {
-  Choice_set set;
-  for (Choice& c : choices) set.add(std::move(c.instance), std::move(c.result));
-  return std::move(set).offer();
-}
-
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s) {
   Choice_set set;
   rule.each_instance(s, [&](Instance&& instance) {

@@ -27,7 +27,6 @@ class Choice_set {
   std::unordered_map<Structure, std::size_t, Types::Structure_hash> m_index;  // result -> place in m_choices
 };
 
-std::vector<Choice> prepare_choices(std::vector<Choice> choices);           // drop earlier equal results, sort
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s);  // what a step with the rule lists
 
 }  // namespace Prove

@@ -5,7 +5,6 @@
 namespace Prove {
 
 Position empty_position() { return Position{{}, Structure::atom("")}; }
-Instance no_instance() { return Instance{empty_position(), empty_position()}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {
   std::vector<Instance> out;
@@ -17,13 +16,6 @@ Structure apply(const Rule& rule, const Instance& instance, const Structure& s, 
   Structure r = normalise(rule.rewrite(instance, s), rule.sorts);
   if (record) record_step(*record, std::string(rule.label), r);
   return r;
-}
-
-std::vector<Structure> preview(const Rule& rule, const std::vector<Instance>& instances, const Structure& s) {
-  std::vector<Structure> out;
-  out.reserve(instances.size());
-  for (const Instance& instance : instances) out.push_back(apply(rule, instance, s));
-  return out;
 }
 
 }  // namespace Prove

@@ -32,7 +32,6 @@ using DlisInstance = Instance;  // first: the element R that moves; second: the 
 using UnitInstance = Instance;  // first: the unit removed; second: the empty place
 
 Position empty_position();  // the empty path and the atom with the empty name
-Instance no_instance();     // both places empty: "nothing to apply"
 
 using Emit = std::function<void(Instance&&)>;
 
@@ -52,11 +51,5 @@ extern const Rule u2_rule;    // ( 1 * R )  ->  R
 std::vector<Instance> instances(const Rule& rule, const Structure& s);  // every instance, in the rule's order
 // The rewritten, normalised structure; recorded under the rule's label when a history is given.
 Structure apply(const Rule& rule, const Instance& instance, const Structure& s, History* record = nullptr);
-std::vector<Structure> preview(const Rule& rule, const std::vector<Instance>& instances, const Structure& s);
-
-inline std::vector<Instance> ai_instances(const Structure& s) { return instances(ai_rule, s); }
-inline std::vector<Instance> dlis_instances(const Structure& s) { return instances(dlis_rule, s); }
-inline std::vector<Instance> u1_instances(const Structure& s) { return instances(u1_rule, s); }
-inline std::vector<Instance> u2_instances(const Structure& s) { return instances(u2_rule, s); }
 
 }  // namespace Prove

@@ -7,6 +7,7 @@
 
 #include "rules/atoms.h"
 #include "rules/canonical.h"
+#include "rules/internal_error.h"
 
 namespace Prove {
 
@@ -84,11 +85,12 @@ class Searcher {
   std::vector<Move> derivation(Structure s) {
     std::vector<Move> moves;
     while (!s.is_atom_named("1")) {
-      some_choice(s, [&](const Move& m) {
+      bool found = some_choice(s, [&](const Move& m) {
         if (!derivable(m.result)) return false;
         moves.push_back(m);
         return true;
       });
+      if (!found) internal_error(13);  // s was found derivable, so one of its choices is
       s = moves.back().result;
     }
     return moves;

@@ -51,6 +51,21 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
   EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
 }
 
+TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
+  // Derivable, built from a sequent proof, but far from decided in a twentieth of a second.
+  const std::string hard =
+      "[ ( ( 1 * -a3 ) * [ a1 | ( a3 * -a1 ) ] ) | a5 | ( [ ( ( [ a0 | [ ( -a1 * bot ) | a1 ] ] * 1 ) * ( 1 * ( 1 * "
+      "( 1 * -a2 ) ) ) ) | ( -a0 * a1 ) ] * [ ( -a3 * 1 ) | ( a3 * a2 ) ] ) | ( 1 * -a0 ) | ( -a5 * [ ( ( ( 1 * -a2 ) "
+      "* [ a2 | ( ( ( 1 * a3 ) * 1 ) * -a2 ) ] ) * ( 1 * 1 ) ) | ( 1 * -a3 ) ] ) | [ ( ( 1 * -a1 ) * [ ( 1 * bot ) | "
+      "a2 ] ) | a0 ] ]";
+  Testing::Outcome unknown = run({"prove", "--timeout=0.05", hard, "[ -a | a ]"});
+  EXPECT_EQ(unknown.status, 3);
+  EXPECT_EQ(unknown.out, "unknown\nderivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n");
+  Testing::Outcome refuted = run({"prove", "--timeout", "0.05", hard, "-a"});
+  EXPECT_EQ(refuted.status, 1);  // not derivable outweighs unknown
+  EXPECT_EQ(refuted.out, "unknown\nnot derivable\n");
+}
+
 TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
   const std::vector<std::string> problems = {"[ a | b | 1 | ( -a * -b * bot ) ]", "[ ( a * b ) | -a | -b ]",
                                              "[ ( a * ( b * c ) ) | -a | -b | -c ]", "1", "[ a | -a | bot ]",

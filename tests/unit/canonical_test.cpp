@@ -70,18 +70,25 @@ TEST(Canonical, UnwrapSingletons) {
   });
 }
 
-TEST(Canonical, EmptyListsAndTheFullSequence) {
-  using Prove::normalise;
+TEST(Canonical, Normalise) {
+  check([](const Structure& s) { return Prove::normalise(s, true); }, {
+      {"[ c | ( [ b | a ] ) ]", "[ a  | b  | c ]"},
+      {"[ [ ( a ) | b ] ]", "[ b  | ( a ) ]"},
+  });
+  check([](const Structure& s) { return Prove::normalise(s, false); }, {
+      {"[ c | ( b ) ]", "[ c  | b ]"},
+  });
+}
+
+TEST(Canonical, EmptyListsAndUnwrappingOncePerNode) {
   Structure empty = Structure::par({});
   EXPECT_TRUE(Prove::unwrap_singletons(empty).same_node(empty));
   EXPECT_TRUE(Prove::sort_structure(empty).same_node(empty));
   EXPECT_EQ(Testing::shown(Prove::flatten_par(Structure::par({Structure::atom("a"), empty}))), "[ a ]");
   EXPECT_EQ(Testing::shown(Prove::flatten_par(Structure::times({Structure::atom("a"), empty}))), "( a  * [ ] )");
-  EXPECT_EQ(Testing::shown(normalise(Testing::parse("[ c | ( [ b | a ] ) ]"), true)), "[ a  | b  | c ]");
-  EXPECT_EQ(Testing::shown(normalise(Testing::parse("[ [ ( a ) | b ] ]"), true)), "[ b  | ( a ) ]");
-  EXPECT_EQ(Testing::shown(normalise(Testing::parse("[ c | ( b ) ]"), false)), "[ c  | b ]");
-  // unwrapping is not idempotent; the others are
+  // One pass unwraps each node once: what it uncovers, a second pass unwraps.
   Structure once = Prove::unwrap_singletons(Testing::parse("[ ( a ) ]"));
+  EXPECT_EQ(Testing::shown(once), "( a )");
   EXPECT_EQ(Testing::shown(Prove::unwrap_singletons(once)), "a");
 }
 

@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "app/large_stack.h"
+#include "dialogue/dialogue.h"
+#include "parser/parser.h"
 #include "rules/canonical.h"
 #include "rules/rules.h"
 #include "tests/unit/helpers.h"
@@ -53,8 +55,31 @@ TEST(Depth, AMillionAtomsInOneList) {
     // Partners are looked up, not searched pair by pair: one instance among a million atoms.
     std::vector<Structure> list = sorted.elements();
     list.push_back(Structure::neg_atom("x5"));
-    EXPECT_EQ(Prove::ai_instances(Structure::par(list)).size(), 1u);
+    EXPECT_EQ(Prove::instances(Prove::ai_rule, Structure::par(list)).size(), 1u);
   });
+}
+
+// Without the large stack (none asked for, or a smaller one), the depth limit follows the stack the
+// dialogue got: a line past it gets the too-deep message, and one at it is walked without a crash.
+TEST(Depth, TheLimitFollowsTheStackObtained) {
+  for (std::size_t asked : {std::size_t{0}, std::size_t{64} << 20}) {
+    SCOPED_TRACE(asked);
+    std::size_t limit = 0;
+    std::ostringstream out;
+    Prove::run_with_large_stack(
+        [&](std::size_t max_depth) {
+          limit = max_depth;
+          std::istringstream in{std::string(max_depth + 1, '(') + "a\n" + nested(max_depth, true) + "\n3\n0\n"};
+          Prove::run_dialogue(in, out, "/nonexistent-folder", max_depth);
+        },
+        asked);
+    EXPECT_GT(limit, 100u);
+    EXPECT_LT(limit, Parser::max_nesting);
+    EXPECT_NE(out.str().find("The structure is nested more than " + std::to_string(limit) + " levels deep.\nSyntax error.\n"),
+              std::string::npos);
+    EXPECT_NE(out.str().find("There are no instances of this rule.\n\n[ ( [ ( "), std::string::npos);
+    EXPECT_EQ(out.str().substr(out.str().size() - 5), "Bye.\n");
+  }
 }
 
 }  // namespace

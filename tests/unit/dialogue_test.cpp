@@ -9,11 +9,11 @@
 namespace {
 
 // The dialogue's output for the given input, run in-process.
-std::string dialogue(const std::string& input) {
+std::string dialogue(const std::string& input, const Prove::Menu& menu = Prove::menu) {
   std::istringstream in{input};
   std::ostringstream out;
   int status = -1;
-  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(in, out, "/nonexistent-folder"); });
+  Prove::run_with_large_stack([&] { status = Prove::run_dialogue(in, out, "/nonexistent-folder", Parser::max_nesting, menu); });
   EXPECT_EQ(status, 0);
   return out.str();
 }
@@ -22,6 +22,17 @@ TEST(Dialogue, TooDeepALineGetsItsMessageAndTheDialogueGoesOn) {
   std::string out = dialogue(std::string(Parser::max_nesting + 1, '(') + "a\n[ -a | a ]\n1\nn\nquit\n");
   EXPECT_NE(out.find("The structure is nested more than 2000000 levels deep.\nSyntax error.\n"), std::string::npos);
   EXPECT_NE(out.find("\nDone.\n\n"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 6), "\nBye.\n");
+}
+
+TEST(Dialogue, AnInternalErrorIsReportedAndTheDialogueStartsAgain) {
+  Prove::Menu broken = Prove::menu;
+  broken[3].rule = nullptr;  // an entry that is neither a rule, quit nor backtrack: internal error 12
+  std::string out = dialogue("[ a | bot ]\n3\n\nquit\n", broken);
+  EXPECT_NE(out.find("5) backtrack\nError 12\nPlease send an email with the input structure.\n"
+                     "Press enter to continue.\nSyntax error.\nPlease see the example for the correct syntax.\n\n"
+                     "Quillet - "),
+            std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 6), "\nBye.\n");
 }
 

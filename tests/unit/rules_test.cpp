@@ -21,13 +21,11 @@ std::string path_text(const Prove::Path& p) {
 // Each instance in the rule's order as "first -> second: result".
 std::vector<std::string> listing(const Rule& rule, const Prove::Structure& s) {
   std::vector<std::string> out;
-  std::vector<Instance> found = Prove::instances(rule, s);
-  std::vector<Prove::Structure> results = Prove::preview(rule, found, s);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    std::string text = path_text(found[i].first.path) + " " + shown(found[i].first.structure);
-    if (!found[i].second.path.empty())
-      text += " -> " + path_text(found[i].second.path) + " " + shown(found[i].second.structure);
-    out.push_back(text + ": " + shown(results[i]));
+  for (const Instance& found : Prove::instances(rule, s)) {
+    std::string text = path_text(found.first.path) + " " + shown(found.first.structure);
+    if (!found.second.path.empty())
+      text += " -> " + path_text(found.second.path) + " " + shown(found.second.structure);
+    out.push_back(text + ": " + shown(Prove::apply(rule, found, s)));
   }
   return out;
 }
@@ -139,24 +137,37 @@ TEST(Rules, ApplyRecordsOnlyWhenAsked) {
   Prove::Structure s = parse("[ -a | a ]");
   Prove::History history;
   Prove::start_history(history, s);
-  Instance only = Prove::ai_instances(s).front();
+  Instance only = Prove::instances(Prove::ai_rule, s).front();
   EXPECT_EQ(shown(Prove::apply(Prove::ai_rule, only, s)), "1");
   EXPECT_EQ(history.steps.size(), 1u);
   Prove::apply(Prove::ai_rule, only, s, &history);
   ASSERT_EQ(history.steps.size(), 2u);
   EXPECT_EQ(history.steps.back().label, "ai");
   EXPECT_EQ(shown(history.steps.back().structure), "1");
-  EXPECT_TRUE(Prove::preview(Prove::dlis_rule, {}, s).empty());
 }
 
-TEST(Rules, DualsAndInteraction) {
-  EXPECT_EQ(shown(Prove::dual_atom(parse("1"))), "bot");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("bot"))), "1");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("a"))), "-a");
-  EXPECT_EQ(shown(Prove::dual_atom(parse("-bot"))), "bot");
+// The atoms as one line, "-a a b".
+std::string atoms_text(const std::vector<Prove::Structure>& atoms) {
+  std::string out;
+  for (const Prove::Structure& a : atoms) out += (out.empty() ? "" : " ") + shown(a);
+  return out;
+}
+
+TEST(Atoms, Duals) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1", "bot"}, {"bot", "1"}, {"a", "-a"}, {"-a", "a"}, {"-bot", "bot"},
+  };
+  for (const auto& [atom, dual] : cases) {
+    SCOPED_TRACE(std::string(atom));
+    EXPECT_EQ(shown(Prove::dual_atom(parse(atom))), dual);
+  }
+}
+
+TEST(Atoms, SetsAndInteraction) {
+  EXPECT_EQ(atoms_text(Prove::atoms_of(parse("[ b | ( a * b ) | -a | bot ]"))), "-a a b bot");
+  EXPECT_EQ(atoms_text(Prove::dual_atoms_of(parse("[ b | ( a * b ) | -a | bot ]"))), "-a -b 1 a");
   EXPECT_TRUE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | -c ]")));
   EXPECT_FALSE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | c ]")));
-  EXPECT_EQ(Prove::atoms_of(parse("[ b | ( a * b ) | -a ]")).size(), 3u);
 }
 
 }  // namespace

@@ -13,17 +13,17 @@ using Testing::parse;
 
 Instance at(std::int64_t first) { return Instance{{{first}, parse("a")}, Prove::empty_position()}; }
 
-TEST(PrepareChoices, KeepsTheLastOfEqualResultsAndSortsByInstance) {
-  std::vector<Choice> choices{
-      {at(3), parse("x")}, {at(1), parse("y")}, {at(2), parse("x")}, {at(5), parse("z")}, {at(4), parse("y")},
-  };
-  std::vector<Choice> offered = Prove::prepare_choices(choices);
+TEST(ChoiceSet, KeepsTheLastOfEqualResultsAndSortsByInstance) {
+  Prove::Choice_set set;
+  for (auto [first, result] : {std::pair{3, "x"}, {1, "y"}, {2, "x"}, {5, "z"}, {4, "y"}}) set.add(at(first), parse(result));
+  std::vector<Choice> offered = std::move(set).offer();
   ASSERT_EQ(offered.size(), 3u);
   EXPECT_EQ(offered[0].instance, at(2));
   EXPECT_EQ(Testing::shown(offered[0].result), "x");
   EXPECT_EQ(offered[1].instance, at(4));
+  EXPECT_EQ(Testing::shown(offered[1].result), "y");
   EXPECT_EQ(offered[2].instance, at(5));
-  EXPECT_TRUE(Prove::prepare_choices({}).empty());
+  EXPECT_TRUE(Prove::Choice_set().offer().empty());
 }
 
 TEST(DecimalValue, DigitsOnlyAndNoOverflow) {

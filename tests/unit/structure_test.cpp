@@ -51,9 +51,6 @@ TEST(StructuralEquality, NeverReorders) {
   EXPECT_FALSE(structural_equal(parse("[ a | b ]"), parse("[ b | a ]")));
   EXPECT_FALSE(structural_equal(parse("-a"), parse("a")));
   EXPECT_FALSE(structural_equal(parse("[ a ]"), parse("( a )")));
-  Structure s = parse("[ a | ( b * c ) ]");
-  Structure copy = s;
-  EXPECT_TRUE(copy.same_node(s));
 }
 
 TEST(ConsoleForm, WritesEachKind) {
