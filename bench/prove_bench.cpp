@@ -74,7 +74,7 @@ struct Row {
 void measure(Row& row, const Structure& s, double limit) {
   auto start = std::chrono::steady_clock::now();
   auto span = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
-  Prove::Search_result r = Prove::search(Prove::normalise(s, true), start + span);
+  Prove::Search_result r = Prove::search(Prove::sort_structure(s), start + span);  // the form `quillet prove` searches
   row.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   row.total++;
   if (r.verdict != Prove::Verdict::Unknown) row.decided++;
