@@ -2,10 +2,7 @@
 // standard output to a file) and prints, for each: seconds (median of the runs), output bytes, peak
 // resident memory, and the ratio to the floor: `cat` copying the same bytes to a file (for flat-sort,
 // `sort` on the same atoms one per line).
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +13,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/process.h"
 
 namespace fs = std::filesystem;
 
@@ -29,23 +28,10 @@ struct Measure {
 // Runs argv with stdin and stdout bound to files; returns wall time and the child's peak RSS.
 Measure run(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(i, 0);
-    dup2(o, 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  Testing::Ended ended = Testing::wait_for(Testing::launch({argv, in, out, -1, {}, {}}));
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-  return {seconds, usage.ru_maxrss};
+  if (ended.status != 0) std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+  return {seconds, ended.peak_kb};
 }
 
 Measure median(int runs, const std::function<Measure()>& once) {

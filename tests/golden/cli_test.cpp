@@ -1,7 +1,9 @@
 // The command line: help, version, usage errors, and `prove` with its verdicts, answers and exit statuses.
 #include <gtest/gtest.h>
 
-#include "tests/golden/process.h"
+#include <unistd.h>
+
+#include "tests/process.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ class Cli : public testing::Test {
   void TearDown() override { fs::remove_all(folder); }
   Testing::Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
     std::ofstream(folder / "in", std::ios::binary) << input;
-    return Testing::run_quillet(args, folder / "in", folder);
+    return Testing::run_captured(QUILLET_BINARY, args, folder / "in", folder);
   }
   fs::path folder;
 };

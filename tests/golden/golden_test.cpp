@@ -2,9 +2,7 @@
 // its standard output with NAME.out and the files it leaves with those in NAME.files/. A case may
 // list, in NAME.mkdir, folders to make in the working folder before the run. The program must end
 // with status 0 and write nothing on standard error.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/golden/process.h"
+#include "tests/process.h"
 
 namespace fs = std::filesystem;
 using Testing::Outcome;
@@ -30,7 +28,9 @@ std::map<std::string, std::string> regular_files(const fs::path& folder) {
   return files;
 }
 
-Outcome run_program(const fs::path& input, const fs::path& folder) { return Testing::run_quillet({}, input, folder); }
+Outcome run_program(const fs::path& input, const fs::path& folder) {
+  return Testing::run_captured(QUILLET_BINARY, {}, input, folder);
+}
 
 std::string masked(std::string text) {  // the banner's contact address is not compared
   const std::string banner = "Quillet - Interactive Taluvi Prover - ";
@@ -45,15 +45,8 @@ std::string masked(std::string text) {  // the banner's contact address is not c
 std::string run_through_pipe(const fs::path& input) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in_fd = open(input.c_str(), O_RDONLY);
-    dup2(in_fd, 0);
-    dup2(fds[1], 1);
-    close(fds[0]);
-    execl(QUILLET_BINARY, "quillet", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the child holds only the writing end
+  pid_t pid = Testing::launch({{QUILLET_BINARY}, input, {}, fds[1], {}, {}});
   close(fds[1]);
   std::string out;
   char buffer[4096];
@@ -62,9 +55,7 @@ std::string run_through_pipe(const fs::path& input) {
     if (out.size() % 7 == 0) usleep(100);
   }
   close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Testing::wait_for(pid).status, 0);
   return out;
 }
 
