@@ -1,16 +1,11 @@
 #include "dialogue/latex.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "dialogue/new_file.h"
 #include "types/notation.h"
 
 namespace Prove {
@@ -27,27 +22,6 @@ void latex_atom(std::string& out, const Structure& atom) {
 constexpr Types::Notation latex_notation{"[ ", " ; ", "] ", "( ", " ; ", ") ", latex_atom};
 
 void latex_into(std::string& out, const Structure& s) { Types::write_structure(out, s, latex_notation); }
-
-// Writes the whole text to a fresh file beside `name` and renames it into place, so that the name
-// holds either the old file or the complete new one. Returns 0, or the errno of what failed.
-int write_file_whole(const std::filesystem::path& name, const std::string& text) {
-  std::string temporary = name.string() + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return errno;
-  mode_t mask = umask(0);
-  umask(mask);
-  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-  for (std::size_t done = 0; error == 0 && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temporary.c_str());
-  return error;
-}
 
 }  // namespace
 
@@ -74,16 +48,17 @@ void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first)
 }
 
 void export_latex(Console& io, const History& history, Export_target& target) {
-  std::string name = "proof" + std::to_string(target.proof_counter) + ".tex";
   std::string text = "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n";
   write_vlderivation(text, history.steps);
   text += "\n$$\n\\end{document}";
-  if (int error = write_file_whole(target.folder / name, text)) {
-    io.write("\nThe proof could not be written to the file <" + name + ">: " + std::strerror(error) + ".\n\n");
+  Written file = write_numbered_file(target.folder, "proof", target.proof_counter, ".tex", text);
+  std::string name = "proof" + std::to_string(file.number) + ".tex";
+  if (file.error != 0) {
+    io.write("\nThe proof could not be written to the file <" + name + ">: " + std::strerror(file.error) + ".\n\n");
     return;
   }
   io.write("\n\nThe proof is written to the file <" + name + ">.\n\n");
-  ++target.proof_counter;
+  target.proof_counter = file.number + 1;
 }
 
 void offer_export(Console& io, const History& history, Export_target& target) {

@@ -17,8 +17,9 @@ struct Export_target {  // where proofs go and the number of the next file
 
 std::string latex_of_structure(const Structure& s);  // "\bar a", "\mathsf{1}", "\bot", "[ x ; y] ", "( x ; y) "
 void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first);  // the \vlderivation block
-// Writes proofN.tex with the derivation and confirms on the console. A file that cannot be written
-// is reported, leaves no partial file under its name and does not raise the counter.
+// Writes the derivation to proofN.tex, N the counter or the next number whose file does not exist
+// (an existing file is never replaced), confirms on the console and sets the counter after N. A file
+// that cannot be written is reported, leaves no partial file under its name and keeps the counter.
 void export_latex(Console& io, const History& history, Export_target& target);
 void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
 

@@ -87,4 +87,17 @@ TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
             "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}");
 }
 
+// Two runs in one folder: the second run's export keeps the first run's file and takes the next name.
+TEST_F(Cli, ASecondRunKeepsTheFirstRunsExport) {
+  Testing::Outcome first = run({}, "[ a | -a ]\n1\ny\nquit\n");
+  EXPECT_NE(first.out.find("The proof is written to the file <proof1.tex>."), std::string::npos);
+  std::string earlier = Testing::slurp(folder / "proof1.tex");
+  Testing::Outcome second = run({}, "[ b | -b ]\n1\ny\n[ c | -c ]\n1\ny\nquit\n");
+  EXPECT_NE(second.out.find("The proof is written to the file <proof2.tex>."), std::string::npos);
+  EXPECT_NE(second.out.find("The proof is written to the file <proof3.tex>."), std::string::npos);
+  EXPECT_EQ(Testing::slurp(folder / "proof1.tex"), earlier);
+  EXPECT_NE(Testing::slurp(folder / "proof2.tex").find("\\bar b"), std::string::npos);
+  EXPECT_NE(Testing::slurp(folder / "proof3.tex").find("\\bar c"), std::string::npos);
+}
+
 }  // namespace
