@@ -14,9 +14,37 @@ using Types::Kind;
 
 namespace {
 
+// A name of one letter is written as it is. Any other name is set as one italic word with "_" and
+// "~" shown as themselves: "x~" -> \mathit{x\mbox{\textasciitilde}}.
+bool is_letter(std::string_view name) {
+  return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+}
+
+void word_into(std::string& out, std::string_view name) {
+  out += "\\mathit{";
+  for (char c : name)
+    out += c == '_' ? "\\_" : c == '~' ? "\\mbox{\\textasciitilde}" : std::string_view(&c, 1);
+  out += "}";
+}
+
 void latex_atom(std::string& out, const Structure& atom) {
-  if (atom.kind() == Kind::NegAtom) out += "\\bar ";
-  out += atom.is_atom_named("1") ? "\\mathsf{1}" : atom.is_atom_named("bot") ? "\\bot" : atom.name();
+  const std::string& name = atom.name();
+  if (atom.kind() == Kind::NegAtom) {
+    if (is_letter(name) || name == "bot") {  // -bot keeps the form its exports always had
+      out += "\\bar ";
+      out += name;
+    } else {  // the bar over the whole name
+      out += "\\overline{";
+      word_into(out, name);
+      out += "}";
+    }
+  } else if (name == "1" || name == "bot") {
+    out += name == "1" ? "\\mathsf{1}" : "\\bot";
+  } else if (is_letter(name)) {
+    out += name;
+  } else {
+    word_into(out, name);
+  }
 }
 
 constexpr Types::Notation latex_notation{"[ ", " ; ", "] ", "( ", " ; ", ") ", latex_atom};

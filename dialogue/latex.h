@@ -15,7 +15,8 @@ struct Export_target {  // where proofs go and the number of the next file
   std::uint64_t proof_counter = 1;
 };
 
-std::string latex_of_structure(const Structure& s);  // "\bar a", "\mathsf{1}", "\bot", "[ x ; y] ", "( x ; y) "
+// "\bar a", "\overline{\mathit{foo}}", "\mathsf{1}", "\bot", "[ x ; y] ", "( x ; y) "
+std::string latex_of_structure(const Structure& s);
 void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first);  // the \vlderivation block
 // Writes the derivation to proofN.tex, N the counter or the next number whose file does not exist
 // (an existing file is never replaced), confirms on the console and sets the counter after N. A file

@@ -32,7 +32,12 @@ TEST(Latex, OfStructure) {
       {parse("[ a ]"), "[ a] "},
       {Structure::par({}), "[ ] "},
       {Structure::times({}), "( ) "},
-      {parse("x_1"), "x_1"},  // names are written as they are
+      // A name of one letter stays as it is; any other is one italic word, the bar over all of it.
+      {parse("[ -foo | foo ]"), "[ \\overline{\\mathit{foo}} ; \\mathit{foo}] "},
+      {parse("[ -a_b_c | a_b_c ]"), "[ \\overline{\\mathit{a\\_b\\_c}} ; \\mathit{a\\_b\\_c}] "},
+      {parse("( -x~ * x~ )"), "( \\overline{\\mathit{x\\mbox{\\textasciitilde}}} ; \\mathit{x\\mbox{\\textasciitilde}}) "},
+      {parse("[ _ | ~ | -Z | x1 ]"), "[ \\mathit{\\_} ; \\mathit{\\mbox{\\textasciitilde}} ; \\bar Z ; \\mathit{x1}] "},
+      {parse("[ -bots | -bot | bot ]"), "[ \\overline{\\mathit{bots}} ; \\bar bot ; \\bot] "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.expected));
