@@ -11,6 +11,7 @@
 #endif
 #include "app/large_stack.h"
 #include "app/prove_command.h"
+#include "app/std_streams.h"
 #include "dialogue/dialogue.h"
 
 namespace {
@@ -64,11 +65,8 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed output is the stream's error, not the end of the process
-  std::ios::sync_with_stdio(false);
+// The program on the given standard streams; returns the exit status.
+int run(int argc, char** argv, std::istream& in, std::ostream& out) {
   int status = 0;
   if (argc == 1) {
 #ifdef QUILLET_LINE_EDITING
@@ -77,19 +75,19 @@ int main(int argc, char** argv) {
       Prove::run_with_large_stack([&](std::size_t max_depth) {
         status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth);
       });
-      return status;
+      return with_stream_errors(status, 0, terminal.finish());
     }
 #endif
-    Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(std::cin, std::cout, ".", max_depth); });
+    Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(in, out, ".", max_depth); });
     return status;
   }
   std::string command = argv[1];
   if (command == "--help" || command == "-h") {
-    std::cout << usage;
+    out << usage;
     return 0;
   }
   if (command == "--version") {
-    std::cout << version << "\n";
+    out << version << "\n";
     return 0;
   }
   if (command != "prove") return usage_error((command.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + command + "'");
@@ -97,7 +95,20 @@ int main(int argc, char** argv) {
   if (int error = parse_prove(argc, argv, options)) return error;
   Prove::run_with_large_stack([&](std::size_t max_depth) {
     options.max_depth = max_depth;
-    status = Prove::run_prove(options, std::cin, std::cout, ".");
+    status = Prove::run_prove(options, in, out, ".");
   });
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed output is a write error, reported as such
+  Fd_input in_buffer(0);
+  Fd_output out_buffer(1);
+  std::istream in(&in_buffer);
+  std::ostream out(&out_buffer);
+  int status = run(argc, argv, in, out);
+  out.flush();
+  return with_stream_errors(status, in_buffer.error(), out_buffer.error());
 }

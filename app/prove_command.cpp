@@ -88,11 +88,15 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
     }
     io.flush();
   };
-  if (!options.texts.empty()) {
-    for (const std::string& text : options.texts) decide(text);
-  } else {
-    while (std::optional<Lexer::Line> line = io.next_line(true))
-      if (line->text.find_first_not_of(" \t") != std::string::npos) decide(line->text);
+  try {
+    if (!options.texts.empty()) {
+      for (const std::string& text : options.texts) decide(text);
+    } else {
+      while (std::optional<Lexer::Line> line = io.next_line(true))
+        if (line->text.find_first_not_of(" \t") != std::string::npos) decide(line->text);
+    }
+  } catch (const Output_failed&) {
+    return 1;
   }
   return bad_input ? 2 : refuted ? 1 : unknown ? 3 : 0;
 }

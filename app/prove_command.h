@@ -22,7 +22,7 @@ struct Prove_options {
 // Decides each structure with the search and prints a verdict line, "derivable", "not derivable" or
 // "unknown" (or "syntax error: TEXT"), then the derivation or the answers for a derivable one.
 // Returns 0 when all were derivable, 1 when one was not, 3 when one was unknown and none not
-// derivable, 2 when one could not be read.
+// derivable, 2 when one could not be read; 1 also when the output stream fails, which stops the run.
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, const std::filesystem::path& folder);
 
 }  // namespace Prove

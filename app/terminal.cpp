@@ -9,6 +9,8 @@
 #include <streambuf>
 #include <utility>
 
+#include "app/std_streams.h"
+
 namespace {
 
 // Writes to standard output, holding back the text after the last line feed until more output
@@ -16,9 +18,9 @@ namespace {
 class Output : public std::streambuf {
  public:
   std::string take_prompt() { return std::exchange(m_pending, {}); }
-  void write_all() {
-    write_raw(m_pending);
-    m_pending.clear();
+  int finish() {  // writes what is held back; the errno of the first failed write, or 0
+    ::write_all(1, std::exchange(m_pending, {}), m_error);
+    return m_error;
   }
 
  protected:
@@ -32,26 +34,21 @@ class Output : public std::streambuf {
   }
   int sync() override {
     std::size_t end = m_text.rfind('\n');
+    bool written = true;
     if (end != std::string::npos) {
-      write_raw(m_pending + m_text.substr(0, end + 1));
+      written = ::write_all(1, m_pending + m_text.substr(0, end + 1), m_error);
       m_pending = m_text.substr(end + 1);
     } else {
       m_pending += m_text;
     }
     m_text.clear();
-    return 0;
+    return written ? 0 : -1;
   }
 
  private:
-  static void write_raw(const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-      ssize_t n = ::write(1, text.data() + done, text.size() - done);
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
-  }
   std::string m_text;
   std::string m_pending;
+  int m_error = 0;
 };
 
 bool is_answer(const std::string& line) {
@@ -111,9 +108,11 @@ Terminal::Terminal(std::string history_file)
     if (!line.empty()) add_history(line.c_str());
 }
 
-Terminal::~Terminal() {
+Terminal::~Terminal() = default;
+
+int Terminal::finish() {
   m_out.flush();
-  m_buffers->output.write_all();
+  return m_buffers->output.finish();
 }
 
 std::istream& Terminal::in() { return m_in; }

@@ -13,6 +13,7 @@ class Terminal {
  public:
   explicit Terminal(std::string history_file);  // "" keeps no history file
   ~Terminal();
+  int finish();  // writes what is held back; the errno of the first failed write, or 0
   std::istream& in();
   std::ostream& out();
 

@@ -138,8 +138,12 @@ int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::pat
                  const Menu& entries) {
   Console io(in, out);
   Session session{io, entries, max_depth, {}, {folder, 1}};
-  main_loop(session);
-  io.flush();
+  try {
+    main_loop(session);
+    io.flush();
+  } catch (const Output_failed&) {
+    return 1;
+  }
   return 0;
 }
 

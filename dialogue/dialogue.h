@@ -10,7 +10,8 @@
 
 namespace Prove {
 
-// Runs the whole dialogue on the given streams, exporting into `folder`; returns the exit status.
+// Runs the whole dialogue on the given streams, exporting into `folder`; returns the exit status:
+// 0, or 1 when the output stream failed (the dialogue stops at the first failed flush).
 // Lines nested deeper than max_depth are refused; `entries` is the menu offered.
 int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder,
                  std::size_t max_depth = Parser::max_nesting, const Menu& entries = menu);

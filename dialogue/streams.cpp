@@ -9,7 +9,12 @@ constexpr std::size_t spill_size = 1 << 16;
 }
 
 Console::Console(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
-Console::~Console() { flush(); }
+Console::~Console() {
+  try {
+    flush();
+  } catch (const Output_failed&) {  // already reported to whoever ran the dialogue, or theirs to check
+  }
+}
 
 void Console::write(std::string_view text) {
   m_buffer += text;
@@ -24,11 +29,13 @@ void Console::write(const Types::Structure& s) {
 void Console::spill() {
   m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
   m_buffer.clear();
+  if (!m_out) throw Output_failed();
 }
 
 void Console::flush() {
   spill();
   m_out.flush();
+  if (!m_out) throw Output_failed();
 }
 
 std::optional<Lexer::Line> Console::next_line(bool drop_unfed_cr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,10 @@
 
 namespace Prove {
 
+struct Output_failed : std::exception {  // the output stream has failed: the dialogue cannot go on
+  const char* what() const noexcept override { return "the output cannot be written"; }
+};
+
 // The dialogue's two streams: one buffered writer, flushed before every read, and whole-line reads.
 class Console {
  public:
@@ -21,7 +26,7 @@ class Console {
 
   void write(std::string_view text);           // buffered
   void write(const Types::Structure& s);       // the console form, buffered
-  void flush();                                // everything written so far reaches the stream
+  void flush();                                // everything written so far reaches the stream; throws Output_failed
   // Flushes, then takes the next line (Lexer::take_line); nothing at the end of input. Every line the
   // program reads comes through here, so that all output is out before a read.
   std::optional<Lexer::Line> next_line(bool drop_unfed_cr = false);

@@ -100,4 +100,46 @@ TEST_F(Cli, ASecondRunKeepsTheFirstRunsExport) {
   EXPECT_NE(Testing::slurp(folder / "proof3.tex").find("\\bar c"), std::string::npos);
 }
 
+// A standard output that cannot be written, or a standard input that cannot be read, is reported
+// once on standard error with status 1; the end of input is no error.
+TEST_F(Cli, ReadAndWriteErrorsAreReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "[ a | -a | bot ]\n3\n1\nn\n";
+  const std::string full = "quillet: write error: No space left on device\n";
+  const std::string directory = "quillet: read error: Is a directory\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;  // "/" reads a folder
+    bool to_full;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {{}, "[ a | -a ]\n1\nn\nquit\n", true, full, 1},
+      {{}, many + "quit\n", true, full, 1},  // stops at the first failed flush
+      {{"prove", "[ a | -a ]"}, "", true, full, 1},
+      {{"prove"}, "[ a | -a ]\n-a\n", true, full, 1},
+      {{"--help"}, "", true, full, 1},
+      {{}, "/", false, directory, 1},
+      {{"prove"}, "/", false, directory, 1},
+      {{}, "[ a | -a ]\n1\n", false, "", 0},  // the end of input at the export question
+      {{"prove"}, "", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.substr(0, 20) + (c.to_full ? " > /dev/full" : ""));
+    fs::path input = folder / "in";
+    if (c.input == "/")
+      input = folder;
+    else
+      std::ofstream(input, std::ios::binary) << c.input;
+    std::vector<std::string> argv{QUILLET_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    fs::path output = c.to_full ? fs::path("/dev/full") : folder / ".stdout";
+    Testing::Ended ended = Testing::wait_for(Testing::launch({argv, input, output, -1, folder / ".stderr", folder}));
+    EXPECT_EQ(Testing::slurp(folder / ".stderr"), c.err);
+    EXPECT_EQ(ended.status, c.status);
+  }
+}
+
 }  // namespace
