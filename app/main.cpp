@@ -73,7 +73,8 @@ int run(int argc, char** argv, std::istream& in, std::ostream& out) {
     if (isatty(0) && isatty(1)) {  // a person at a terminal: line editing and history
       Terminal terminal(history_file_from_environment());
       Prove::run_with_large_stack([&](std::size_t max_depth) {
-        status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth);
+        status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth, Prove::menu,
+                                     [&] { terminal.keep_last_line(); });
       });
       return with_stream_errors(status, 0, terminal.finish());
     }

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
 #include <streambuf>
+#include <string_view>
 #include <utility>
 
 #include "app/std_streams.h"
@@ -19,9 +22,10 @@ class Output : public std::streambuf {
  public:
   std::string take_prompt() { return std::exchange(m_pending, {}); }
   int finish() {  // writes what is held back; the errno of the first failed write, or 0
-    ::write_all(1, std::exchange(m_pending, {}), m_error);
+    write_now(std::exchange(m_pending, {}));
     return m_error;
   }
+  void write_now(const std::string& text) { ::write_all(1, text, m_error); }
 
  protected:
   int_type overflow(int_type c) override {
@@ -51,45 +55,70 @@ class Output : public std::streambuf {
   int m_error = 0;
 };
 
-bool is_answer(const std::string& line) {
-  if (line.find_first_not_of("0123456789") == std::string::npos) return true;
-  for (const char* word : {"y", "Y", "yes", "Yes", "n", "N", "no", "No"})
-    if (line == word) return true;
-  return false;
+// The names of the atoms typed in this run, offered by the Tab key. libedit calls back without a
+// context, hence the one pointer.
+const std::set<std::string>* completion_names = nullptr;
+
+char* next_name(const char* text, int state) {
+  static std::set<std::string>::const_iterator at;
+  std::string_view prefix(text);
+  if (state == 0) at = completion_names->lower_bound(std::string(prefix));
+  if (at == completion_names->end() || at->compare(0, prefix.size(), prefix) != 0) return nullptr;
+  return strdup((at++)->c_str());
+}
+
+char** complete_name(const char* text, int, int) {
+  rl_attempted_completion_over = 1;  // no file names, also when no atom name fits
+  return rl_completion_matches(text, next_name);
 }
 
 // Reads each line with libedit, the held-back prompt shown before it.
 class Input : public std::streambuf {
  public:
-  Input(Output& output, std::string history_file) : m_output(output), m_history_file(std::move(history_file)) {}
+  Input(Output& output, std::string history_file) : m_output(output), m_history_file(std::move(history_file)) {
+    completion_names = &m_names;
+    rl_attempted_completion_function = complete_name;
+    rl_basic_word_break_characters = " \t\n[]()|*,-";
+  }
+
+  void keep_last_line() {  // the line just read was a structure: recalled with the arrows and kept in the file
+    add_history(m_last.c_str());
+    for (std::size_t at = 0; (at = m_last.find_first_of(name_start, at)) != std::string::npos;) {
+      std::size_t end = m_last.find_first_not_of(name_rest, at);
+      m_names.insert(m_last.substr(at, end - at));
+      at = end;
+    }
+    if (m_history_file.empty()) return;
+    if (FILE* f = std::fopen(m_history_file.c_str(), "a")) {  // a file that cannot be written keeps nothing, silently
+      std::fprintf(f, "%s\n", m_last.c_str());
+      std::fclose(f);
+    }
+  }
 
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     std::string prompt = m_output.take_prompt();
     char* line = readline(prompt.c_str());
-    if (!line) return traits_type::eof();  // Ctrl-D on an empty line: the end of input
-    m_line = line;
-    std::free(line);
-    if (!m_line.empty()) {
-      add_history(m_line.c_str());
-      if (!is_answer(m_line) && !m_history_file.empty()) keep(m_line);
+    if (!line) {  // Ctrl-D on an empty line: the end of input, and the shell's prompt on a line of its own
+      m_output.write_now("\n");
+      return traits_type::eof();
     }
-    m_line += '\n';
+    m_last = line;
+    std::free(line);
+    m_line = m_last + '\n';
     setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
     return traits_type::to_int_type(*gptr());
   }
 
  private:
-  void keep(const std::string& line) {  // a history that cannot be written is not kept, silently
-    if (FILE* f = std::fopen(m_history_file.c_str(), "a")) {
-      std::fprintf(f, "%s\n", line.c_str());
-      std::fclose(f);
-    }
-  }
+  static constexpr const char* name_start = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_~";
+  static constexpr const char* name_rest = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_~0123456789";
   Output& m_output;
   std::string m_history_file;
+  std::string m_last;  // the last line read, without its line feed
   std::string m_line;
+  std::set<std::string> m_names;
 };
 
 }  // namespace
@@ -115,6 +144,7 @@ int Terminal::finish() {
   return m_buffers->output.finish();
 }
 
+void Terminal::keep_last_line() { m_buffers->input.keep_last_line(); }
 std::istream& Terminal::in() { return m_in; }
 std::ostream& Terminal::out() { return m_out; }
 

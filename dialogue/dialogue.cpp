@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dialogue/derivation.h"
 #include "dialogue/latex.h"
@@ -27,6 +28,7 @@ struct Session {  // all the state of one run of the dialogue
   std::size_t max_depth;  // brackets a line may open at once
   History history;
   Export_target exports;
+  std::function<void()> on_structure;  // called after each line read as a structure other than quit
 };
 
 enum class Menu_end { Done, Quit };
@@ -57,6 +59,7 @@ void prompt_loop(Session& session, Lexer::Reader& reader) {
       io.write("\nBye.\n");
       return;
     }
+    if (session.on_structure) session.on_structure();
     start_history(session.history, s);
     if (rule_menu_loop(session, s) == Menu_end::Quit) return;
     io.write("\n\n");
@@ -135,9 +138,9 @@ void main_loop(Session& session) {
 }  // namespace
 
 int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
-                 const Menu& entries) {
+                 const Menu& entries, std::function<void()> on_structure) {
   Console io(in, out);
-  Session session{io, entries, max_depth, {}, {folder, 1}};
+  Session session{io, entries, max_depth, {}, {folder, 1}, std::move(on_structure)};
   try {
     main_loop(session);
     io.flush();

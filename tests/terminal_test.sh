@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives quillet in a real terminal (tmux): a typing mistake mended with the arrow keys, an earlier
-# line recalled with the up arrow, and the structures kept in the history file.
+# structure recalled with the up arrow, atom names completed by Tab (file names not), Ctrl-D at a
+# prompt ending the line, and exactly the structures typed kept in the history file.
 # Exits 77 (skipped) when tmux is not installed.
 set -u
 quillet=$(realpath "$1")
@@ -24,19 +25,41 @@ wait_for() {  # waits up to 5 s for the text on the screen
 }
 keys() { tmux -S "$socket" send-keys -t "$session" "$@"; }
 
+touch "$work/prfile"                             # Tab must not complete file names
 tmux -S "$socket" new-session -d -s "$session" -x 120 -y 50 -c "$work" \
-  "env HOME='$work' QUILLET_HISTORY='$work/history' '$quillet'; sleep 5"
+  "env HOME='$work' QUILLET_HISTORY='$work/history' '$quillet'; echo \"[exit \$?]\"; sleep 60"
 wait_for "Example: [ a | b | 1 | ( -a * -b * bot ) ]"
 keys '[ -a | x ]' Left Left BSpace a Enter      # mend x into a before Enter
 wait_for "0) quit     1) ai[dn]"
 keys 1 Enter
 wait_for "Do you want to export the proof to latex?"
 screen | grep -qF -- "[ -a  | a ]" || { echo "FAILED: the mended structure was not read"; screen; exit 1; }
-keys n Enter
-keys Up Up Up Enter                              # the structure again, from the history
+keys nope Enter n Enter
+keys Up Enter                                    # the structure again: answers are not recalled
 keys 5 Enter
 wait_for "There is no rule instance to backtrack."
+keys 1 Enter n Enter
+keys '[ longname | -longname ]' Enter 1 Enter n Enter
+keys '[ lo' Tab '| -lon' Tab '| pr' Tab ' ]' Enter  # atom names complete, file names do not
+wait_for "[ longname | -longname | pr ]"
+screen | grep -qF -- "prfile" && { echo "FAILED: Tab completed a file name"; screen; exit 1; }
+keys 1 Enter
+wait_for "[ 1  | pr ]"
 keys 0 Enter
-wait_for "Bye."
-grep -qxF -- "[ -a | a ]" "$work/history" || { echo "FAILED: the structure is not in the history file"; exit 1; }
+for _ in $(seq 50); do                           # the export question on the last line
+  [ "$(screen | grep -v '^$' | tail -n 1)" = "Do you want to export the proof to latex?" ] && break
+  sleep 0.1
+done
+keys C-d                                         # the end of input at a prompt: the shell's next line is its own
+for _ in $(seq 50); do
+  screen | grep -q '^\[exit 0\]' && break
+  sleep 0.1
+done
+screen | grep -q '^\[exit 0\]' || { echo "FAILED: the line after the program does not start on a line of its own"; screen; exit 1; }
+expected=$'[ -a | a ]\n[ -a | a ]\n[ longname | -longname ]\n[ longname | -longname | pr ]'
+if [ "$(cat "$work/history")" != "$expected" ]; then
+  echo "FAILED: the history file should hold exactly the structures typed; it holds:"
+  cat "$work/history"
+  exit 1
+fi
 echo "passed"

@@ -56,4 +56,29 @@ TEST(Dialogue, EndOfInputAtEveryPromptEndsQuietly) {
   }
 }
 
+// The terminal keeps in its history the lines that the dialogue reports as structures: only those read
+// at the structure prompt, not quit, not a line that fails to parse, not an answer to another prompt.
+TEST(Dialogue, OnlyStructuresAtTheStructurePromptAreReported) {
+  struct Case {
+    std::string input;
+    int structures;
+  };
+  const Case cases[] = {
+      {"[ a | -a ]\n1\nnope\nn\n", 1},
+      {"\n[ b\n-b\n 2 \n0\n", 1},
+      {"  quit \n", 0},
+      {"[ a | -a | bot ]\n3\n1\nn\n1\n5\n0\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in{c.input};
+    std::ostringstream out;
+    int reported = 0;
+    Prove::run_with_large_stack([&] {
+      Prove::run_dialogue(in, out, "/nonexistent-folder", Parser::max_nesting, Prove::menu, [&] { ++reported; });
+    });
+    EXPECT_EQ(reported, c.structures);
+  }
+}
+
 }  // namespace
