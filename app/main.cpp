@@ -27,12 +27,22 @@ constexpr std::string_view usage =
     "\n"
     "Options of prove:\n"
     "  --answers            print the lines that replay each derivation in the dialogue\n"
-    "  --latex              write each derivation to proof1.tex, proof2.tex, ... as the dialogue does\n"
+    "  --brief              print only one line per structure: VERDICT, a tab, the structure as given\n"
+    "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
+    "                       with --answers or --brief the confirmations go to standard error\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
     "  --                   what follows are structures, even when they start with -\n"
     "\n"
+    "Structures: atoms a, negations -a, units 1 and bot, pars [ x | y | ... ], times ( x * y * ... ),\n"
+    "  nested freely on one line; names are letters, digits, _ and ~, not starting with a digit.\n"
+    "Rules: ai[dn] turns a and -a (or 1 and bot) of one par into 1; dlis moves an element of a par next\n"
+    "  to an element of a times in that par that it interacts with; u1[dn] removes a bot from a par,\n"
+    "  u2[dn] a 1 from a times. -bot pairs with bot only in ai: u2 and dlis ignore it; type 1 instead.\n"
+    "A proof rewrites the structure until it is 1; quit, or the end of input, ends the dialogue.\n"
+    "\n"
     "Exit status of prove: 0 all derivable, 1 one not derivable, 3 one unknown and none not derivable,\n"
-    "2 bad input or usage.\n";
+    "2 bad input or usage. Any command: 1 when standard output cannot be written or standard input\n"
+    "cannot be read (said on standard error).\n";
 
 int usage_error(const std::string& message) {
   std::cerr << "quillet: " << message << "\nTry 'quillet --help' for more information.\n";
@@ -52,6 +62,8 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       options.answers = true;
     } else if (arg == "--latex") {
       options.latex = true;
+    } else if (arg == "--brief") {
+      options.brief = true;
     } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
       std::string value = arg == "--timeout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
       char* end = nullptr;
@@ -62,6 +74,7 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       return usage_error("unknown option '" + arg + "'");
     }
   }
+  if (options.brief && options.answers) return usage_error("--brief and --answers cannot go together");
   return 0;
 }
 
@@ -96,7 +109,7 @@ int run(int argc, char** argv, std::istream& in, std::ostream& out) {
   if (int error = parse_prove(argc, argv, options)) return error;
   Prove::run_with_large_stack([&](std::size_t max_depth) {
     options.max_depth = max_depth;
-    status = Prove::run_prove(options, in, out, ".");
+    status = Prove::run_prove(options, in, out, std::cerr, ".");
   });
   return status;
 }

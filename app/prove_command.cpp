@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <string_view>
 
 #include "dialogue/derivation.h"
 #include "dialogue/latex.h"
@@ -45,6 +46,22 @@ void write_answers(Console& io, const std::string& text, const std::vector<Move>
   io.write("n\n");
 }
 
+// The text with its control bytes shown as \xHH, so that echoing it cannot act on the terminal.
+std::string shown(const std::string& text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::chrono::steady_clock::time_point deadline_after(double seconds) {
   auto span = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
   return std::chrono::steady_clock::now() + span;
@@ -52,41 +69,51 @@ std::chrono::steady_clock::time_point deadline_after(double seconds) {
 
 }  // namespace
 
-int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, const std::filesystem::path& folder) {
+int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
+              const std::filesystem::path& folder) {
   Console io(in, out);
+  Console aside(in, notes);  // what would disturb a replayable or one-line-per-structure output
+  Console& confirm = options.answers || options.brief ? aside : io;
   Export_target exports{folder, 1};
   bool bad_input = false, refuted = false, unknown = false;
+  auto verdict = [&](std::string_view word, const std::string& text) {
+    io.write(word);
+    io.write(options.brief ? "\t" + text + "\n" : std::string("\n"));
+  };
   auto decide = [&](const std::string& text) {
     std::optional<Structure> typed = read_structure(text, options.max_depth);
     if (!typed) {
-      io.write("syntax error: " + text + "\n");
+      io.write((options.brief ? "syntax error\t" : "syntax error: ") + shown(text) + "\n");
       bad_input = true;
       return;
     }
     Search_result found = search(*typed, deadline_after(options.timeout_seconds));
     if (found.verdict == Verdict::Derivable) {
-      io.write("derivable\n");
+      verdict("derivable", text);
       History history = history_of(*typed, found.moves);
       if (options.answers)
         write_answers(io, text, found.moves);
-      else
+      else if (!options.brief)
         print_derivation(io, history);
-      if (options.latex) export_latex(io, history, exports);
+      if (options.latex) export_latex(confirm, history, exports);
     } else if (found.verdict == Verdict::Unknown) {
-      io.write("unknown\n");
+      verdict("unknown", text);
       unknown = true;
     } else {
-      io.write("not derivable\n");
+      verdict("not derivable", text);
       refuted = true;
       Structure flat = normalise(*typed, true);
-      if (!structural_equal(flat, *typed) &&
+      if (!options.brief && !structural_equal(flat, *typed) &&
           search(flat, deadline_after(options.timeout_seconds)).verdict == Verdict::Derivable) {
-        io.write("its flat form is derivable: ");
-        io.write(flat);
-        io.write("\n");
+        std::string form = Types::to_console(flat);
+        io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
       }
     }
     io.flush();
+    try {
+      aside.flush();
+    } catch (const Output_failed&) {  // a lost confirmation does not stop the verdicts
+    }
   };
   try {
     if (!options.texts.empty()) {

@@ -28,12 +28,12 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
   for (std::string flag : {"--help", "-h"}) {
     Testing::Outcome help = run({flag});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"prove", "--answers", "--latex", "--timeout", "--version"})
+    for (const char* word : {"prove", "--answers", "--brief", "--latex", "--timeout", "--version"})
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(run({"--version"}).out, "quillet 0.1.0\n");
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"prove", "--bogus"}, {"frobnicate"},
-                                        {"prove", "--timeout", "soon"}}) {
+                                        {"prove", "--timeout", "soon"}, {"prove", "--brief", "--answers"}}) {
     Testing::Outcome bad = run(args);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
@@ -47,7 +47,7 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
   EXPECT_EQ(all.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nderivable\n\t1 \n\n\n");
   Testing::Outcome mixed = run({"prove", "--", "-a", "[ ( a * -b ) | [ b | -a ] ]"});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(mixed.out, "not derivable\nnot derivable\nits flat form is derivable: [ -a  | b  | ( -b  * a ) ] \n");
+  EXPECT_EQ(mixed.out, "not derivable\nnot derivable\nits flat form is derivable: [ -a  | b  | ( -b  * a ) ]\n");
   Testing::Outcome lines = run({"prove"}, "[ a | -a ]\n\n[ a |\n");
   EXPECT_EQ(lines.status, 2);
   EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
@@ -139,6 +139,40 @@ TEST_F(Cli, ReadAndWriteErrorsAreReported) {
     Testing::Ended ended = Testing::wait_for(Testing::launch({argv, input, output, -1, folder / ".stderr", folder}));
     EXPECT_EQ(Testing::slurp(folder / ".stderr"), c.err);
     EXPECT_EQ(ended.status, c.status);
+  }
+}
+
+// For scripts: --brief gives one line per structure, the structure as given; a syntax error shows
+// control bytes escaped; with --answers or --brief the export confirmations go to standard error.
+TEST_F(Cli, ProveForScripts) {
+  std::string slow = "[ ( a0", negations = " | -a0";  // derivable, in more steps than a microsecond allows
+  for (int i = 1; i < 30; ++i) {
+    slow += " * a" + std::to_string(i);
+    negations += " | -a" + std::to_string(i);
+  }
+  slow += " )" + negations + " ]";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out, err;
+    int status;
+  };
+  const Case cases[] = {
+      {{"prove"}, "[ a \033[2J| -a ]\n", "syntax error: [ a \\x1b[2J| -a ]\n", "", 2},
+      {{"prove", "--", "[ a\t|\x7f", "-a\n"}, "", "syntax error: [ a\\x09|\\x7f\nsyntax error: -a\\x0a\n", "", 2},
+      {{"prove", "--brief", "--", "[  a | -a ]", "-a", "[ [ a | -a ] ]", "[ a |"}, "",
+       "derivable\t[  a | -a ]\nnot derivable\t-a\nnot derivable\t[ [ a | -a ] ]\nsyntax error\t[ a |\n", "", 2},
+      {{"prove", "--brief", "--timeout", "0.000001"}, slow + "\n", "unknown\t" + slow + "\n", "", 3},
+      {{"prove", "--brief", "--latex"}, "[ a | -a ]\n\n( 1 * 1 )\n", "derivable\t[ a | -a ]\nderivable\t( 1 * 1 )\n",
+       "\n\nThe proof is written to the file <proof1.tex>.\n\n\n\nThe proof is written to the file <proof2.tex>.\n\n", 0},
+      {{"prove", "--answers", "--latex", "[ a | -a ]"}, "", "derivable\n[ a | -a ]\n1\nn\n",
+       "\n\nThe proof is written to the file <proof3.tex>.\n\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Testing::Outcome run = this->run(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
   }
 }
 
