@@ -37,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(in, out, folder, max_depth); },
                               std::size_t{256} << 20);
   if (status != 0) std::abort();
+  for (const auto& entry : std::filesystem::directory_iterator(folder))  // exports never replace: start empty
+    std::filesystem::remove_all(entry.path());
   return 0;
 }
