@@ -15,7 +15,7 @@ namespace {
 // Where the atoms of one list stand, by kind and name, in increasing position.
 class Atom_index {
  public:
-  explicit Atom_index(const std::vector<Structure>& list) {
+  explicit Atom_index(const Types::List& list) {
     for (std::size_t j = 0; j < list.size(); ++j)
       if (list[j].is_atom()) m_at[list[j].kind() == Kind::Atom][list[j].name()].push_back(j);
   }

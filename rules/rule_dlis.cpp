@@ -13,7 +13,7 @@ namespace {
 // What one list walked in par mode knows of its elements: the atoms of each element that can move
 // (anything but a par) and the duals of the atoms of each element of each times.
 struct Par_list {
-  explicit Par_list(const std::vector<Structure>& list) : atoms(list.size()), duals(list.size()) {
+  explicit Par_list(const Types::List& list) : atoms(list.size()), duals(list.size()) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].kind() == Kind::Par) continue;
       atoms[i] = atoms_of(list[i]);
@@ -26,7 +26,7 @@ struct Par_list {
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
-void moves(const std::vector<Structure>& list, const Par_list& known, const Path& prefix, std::size_t mover,
+void moves(const Types::List& list, const Par_list& known, const Path& prefix, std::size_t mover,
            std::size_t target, const Emit& emit) {
   const auto& xs = list[target].elements();
   for (std::size_t k = 0; k < xs.size(); ++k)
