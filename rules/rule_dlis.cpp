@@ -68,8 +68,14 @@ Structure rewrite_dlis(const Instance& instance, const Structure& s) {
   return remove_at(instance.first.path, replace_at(instance.second.path, s, joined));
 }
 
+// The times joined, and R and x by value: which of their equals in their lists they are does not matter.
+Result_key key_dlis(const Instance& instance) {
+  const Path& at = instance.second.path;
+  return {Path(at.begin(), at.end() - 1), instance.first.structure, instance.second.structure};
+}
+
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis};
 
 }  // namespace Prove
