@@ -51,6 +51,43 @@ bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
 
 bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r), dual_atoms_of(x)); }
 
+namespace {
+
+void number_atoms(const Structure& s, std::size_t& next, std::unordered_map<std::string_view, std::vector<std::size_t>> (&at)[2]) {
+  std::size_t number = next++;
+  if (s.is_atom()) {
+    at[s.kind() == Kind::Atom][s.name()].push_back(number);
+    return;
+  }
+  for (const Structure& e : s.elements()) number_atoms(e, next, at);
+}
+
+}  // namespace
+
+Atom_places::Atom_places(const Structure& s) {
+  std::size_t next = 0;
+  number_atoms(s, next, m_at);
+}
+
+bool Atom_places::holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const {
+  auto found = m_at[positive].find(name);
+  if (found == m_at[positive].end()) return false;
+  auto at = std::lower_bound(found->second.begin(), found->second.end(), first);
+  return at != found->second.end() && *at < first + size;
+}
+
+bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t size) const {
+  return holds(atom.kind() == Kind::Atom, atom.name(), first, size);
+}
+
+bool Atom_places::holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const {
+  const std::string& name = atom.name();
+  if (atom.kind() == Kind::NegAtom)  // the dual of the atom n, unless n is a unit: their duals are units
+    return name != "1" && name != "bot" && holds(true, name, first, size);
+  return holds(false, name, first, size) || (name == "bot" && holds(true, "1", first, size)) ||
+         (name == "1" && holds(true, "bot", first, size));
+}
+
 void count_atoms(const Structure& s, Atom_counts& counts) {
   for_each_atom(s, [&](const Structure& a) {
     if (a.name() == "1" || a.name() == "bot") return;
