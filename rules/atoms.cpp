@@ -69,11 +69,16 @@ Atom_places::Atom_places(const Structure& s) {
   number_atoms(s, next, m_at);
 }
 
-bool Atom_places::holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const {
+const std::vector<std::size_t>* Atom_places::places(bool positive, std::string_view name) const {
   auto found = m_at[positive].find(name);
-  if (found == m_at[positive].end()) return false;
-  auto at = std::lower_bound(found->second.begin(), found->second.end(), first);
-  return at != found->second.end() && *at < first + size;
+  return found == m_at[positive].end() ? nullptr : &found->second;
+}
+
+bool Atom_places::holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const {
+  const std::vector<std::size_t>* at = places(positive, name);
+  if (!at) return false;
+  auto q = std::lower_bound(at->begin(), at->end(), first);
+  return q != at->end() && *q < first + size;
 }
 
 bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t size) const {
@@ -81,11 +86,27 @@ bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t si
 }
 
 bool Atom_places::holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const {
+  for (const std::vector<std::size_t>* at : places_of_duals_of(atom)) {
+    auto q = std::lower_bound(at->begin(), at->end(), first);
+    if (q != at->end() && *q < first + size) return true;
+  }
+  return false;
+}
+
+std::vector<const std::vector<std::size_t>*> Atom_places::places_of_duals_of(const Structure& atom) const {
   const std::string& name = atom.name();
-  if (atom.kind() == Kind::NegAtom)  // the dual of the atom n, unless n is a unit: their duals are units
-    return name != "1" && name != "bot" && holds(true, name, first, size);
-  return holds(false, name, first, size) || (name == "bot" && holds(true, "1", first, size)) ||
-         (name == "1" && holds(true, "bot", first, size));
+  std::vector<const std::vector<std::size_t>*> out;
+  auto add = [&](bool positive, std::string_view n) {
+    if (const std::vector<std::size_t>* at = places(positive, n)) out.push_back(at);
+  };
+  if (atom.kind() == Kind::NegAtom) {  // the dual of the atom n, unless n is a unit: their duals are units
+    if (name != "1" && name != "bot") add(true, name);
+    return out;
+  }
+  add(false, name);
+  if (name == "bot") add(true, "1");
+  if (name == "1") add(true, "bot");
+  return out;
 }
 
 void count_atoms(const Structure& s, Atom_counts& counts) {

@@ -36,8 +36,11 @@ class Atom_places {
   bool holds(const Structure& atom, std::size_t first, std::size_t size) const;
   // Whether it holds an atom whose dual is `atom`: -a for a, a for -a, 1 for bot, bot for 1.
   bool holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const;
+  // The numbers of the atoms whose dual is `atom`, ascending, in one list for each kind and name.
+  std::vector<const std::vector<std::size_t>*> places_of_duals_of(const Structure& atom) const;
 
  private:
+  const std::vector<std::size_t>* places(bool positive, std::string_view name) const;  // null when none
   bool holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const;
   std::unordered_map<std::string_view, std::vector<std::size_t>> m_at[2];  // [is Atom][name]: numbers, ascending
 };

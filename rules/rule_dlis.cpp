@@ -10,30 +10,44 @@ using Types::Kind;
 
 namespace {
 
-// What one list walked in par mode learns of its elements as moves are tried. Of each question,
-// does R interact with x, only the smaller side's atoms are gathered (once, and kept); the larger
-// side is asked through the places of the whole structure, so a chain of pars and times a million
-// levels deep is not walked again at every level.
+// What one list walked in par mode learns of its elements as moves are tried. Only the smaller
+// side of a question is walked for its atoms (once, and kept); the larger side is asked through the
+// places of the whole structure, so a chain of pars and times a million levels deep is not walked
+// again at every level, and a small R finds the elements of a long times it interacts with by
+// looking up where its duals stand, not by asking each element in turn.
 class Par_list {
  public:
   Par_list(const Types::List& list, std::size_t number, const Atom_places& places)
-      : m_list(list), m_places(places), m_number(list.size()), m_atoms(list.size()), m_inside(list.size()) {
-    for (std::size_t i = 0, next = number + 1; i < list.size(); next += list[i++].size()) m_number[i] = next;
+      : m_places(places), m_elements(list.to_vector()), m_number(list.size()), m_atoms(list.size()),
+        m_inside(list.size()) {
+    for (std::size_t i = 0, next = number + 1; i < list.size(); next += m_elements[i++].size()) m_number[i] = next;
   }
 
-  // Whether the element at `mover` interacts with the k-th element of the times at `target`.
-  bool interacts(std::size_t mover, std::size_t target, std::size_t k) {
-    const Structure& r = m_list[mover];
-    Times& times = inside(target);
-    const Structure& x = times.elements[k];
-    if (r.size() <= x.size()) {
-      if (!m_atoms[mover]) m_atoms[mover] = atoms_of(r);
-      return std::any_of(m_atoms[mover]->begin(), m_atoms[mover]->end(),
-                         [&](const Structure& a) { return m_places.holds_dual_of(a, times.number[k], x.size()); });
+  const Structure& operator[](std::size_t i) const { return m_elements[i]; }
+  std::size_t size() const { return m_elements.size(); }
+
+  // The positions, in order, of the elements of the times at `target` that the element at `mover`
+  // interacts with.
+  std::vector<std::size_t> partners(std::size_t mover, std::size_t target) {
+    const Structure& r = m_elements[mover];
+    Times& t = inside(target);
+    std::vector<std::size_t> out;
+    if (r.size() > t.elements.size()) {
+      for (std::size_t k = 0; k < t.elements.size(); ++k)
+        if (interacts(mover, t, k)) out.push_back(k);
+      return out;
     }
-    if (!times.duals[k]) times.duals[k] = dual_atoms_of(x);
-    return std::any_of(times.duals[k]->begin(), times.duals[k]->end(),
-                       [&](const Structure& d) { return m_places.holds(d, m_number[mover], r.size()); });
+    std::size_t first = m_number[target] + 1, last = m_number[target] + m_elements[target].size();
+    for (const Structure& a : atoms(mover))
+      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a))
+        for (auto q = std::lower_bound(at->begin(), at->end(), first); q != at->end() && *q < last;) {
+          std::size_t k = static_cast<std::size_t>(std::upper_bound(t.number.begin(), t.number.end(), *q) - t.number.begin()) - 1;
+          out.push_back(k);
+          q = std::lower_bound(q, at->end(), t.number[k] + t.elements[k].size());  // on to the next element
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
   }
 
  private:
@@ -43,9 +57,27 @@ class Par_list {
     std::vector<std::optional<std::vector<Structure>>> duals;
   };
 
+  // Whether R interacts with the k-th element x of the times.
+  bool interacts(std::size_t mover, Times& t, std::size_t k) {
+    const Structure& r = m_elements[mover];
+    const Structure& x = t.elements[k];
+    if (r.size() <= x.size()) {
+      const std::vector<Structure>& own = atoms(mover);
+      return std::any_of(own.begin(), own.end(), [&](const Structure& a) { return m_places.holds_dual_of(a, t.number[k], x.size()); });
+    }
+    if (!t.duals[k]) t.duals[k] = dual_atoms_of(x);
+    return std::any_of(t.duals[k]->begin(), t.duals[k]->end(),
+                       [&](const Structure& d) { return m_places.holds(d, m_number[mover], r.size()); });
+  }
+
+  const std::vector<Structure>& atoms(std::size_t mover) {
+    if (!m_atoms[mover]) m_atoms[mover] = atoms_of(m_elements[mover]);
+    return *m_atoms[mover];
+  }
+
   Times& inside(std::size_t target) {
     if (!m_inside[target]) {
-      Times t{m_list[target].elements().to_vector(), {}, {}};
+      Times t{m_elements[target].elements().to_vector(), {}, {}};
       for (std::size_t k = 0, next = m_number[target] + 1; k < t.elements.size(); next += t.elements[k++].size())
         t.number.push_back(next);
       t.duals.resize(t.elements.size());
@@ -54,20 +86,18 @@ class Par_list {
     return *m_inside[target];
   }
 
-  const Types::List& m_list;
   const Atom_places& m_places;
-  std::vector<std::size_t> m_number;                               // each element's preorder number
-  std::vector<std::optional<std::vector<Structure>>> m_atoms;      // by position, once gathered
-  std::vector<std::optional<Times>> m_inside;                      // by position of a times, once asked
+  std::vector<Structure> m_elements;
+  std::vector<std::size_t> m_number;                           // each element's preorder number
+  std::vector<std::optional<std::vector<Structure>>> m_atoms;  // by position, once gathered
+  std::vector<std::optional<Times>> m_inside;                  // by position of a times, once asked
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
-void moves(const Types::List& list, Par_list& known, const Path& prefix, std::size_t mover, std::size_t target,
-           const Emit& emit) {
-  const auto& xs = list[target].elements();
-  for (std::size_t k = 0; k < xs.size(); ++k)
-    if (known.interacts(mover, target, k))
-      emit(Instance{{extended(prefix, mover), list[mover]}, {extended(extended(prefix, target), k), xs[k]}});
+void moves(Par_list& list, const Path& prefix, std::size_t mover, std::size_t target, const Emit& emit) {
+  for (std::size_t k : list.partners(mover, target))
+    emit(Instance{{extended(prefix, mover), list[mover]},
+                  {extended(extended(prefix, target), k), list[target].elements()[k]}});
 }
 
 // Moves need a par holding a times and another element that is not a par; without them the atoms
@@ -93,15 +123,16 @@ void each_dlis(const Structure& s, const Emit& emit) {
       known.emplace(compound.elements(), number, *places);
     }
     return [&, next = number + 1, known = std::move(known)](std::size_t i) mutable {
-      const auto& list = compound.elements();
       entering = next;  // the walk enters the element after this
-      next += list[i].size();
-      if (!known || list[i].kind() == Kind::Par) return;
+      next += compound.elements()[i].size();
+      if (!known) return;
+      Par_list& list = *known;
+      if (list[i].kind() == Kind::Par) return;
       for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of the element
-        if (list[j].kind() == Kind::Times) moves(list, *known, prefix, i, j, emit);
+        if (list[j].kind() == Kind::Times) moves(list, prefix, i, j, emit);
       if (list[i].kind() == Kind::Times)
         for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into it
-          if (list[j].kind() != Kind::Par) moves(list, *known, prefix, j, i, emit);
+          if (list[j].kind() != Kind::Par) moves(list, prefix, j, i, emit);
     };
   });
 }

@@ -125,6 +125,32 @@ constexpr std::size_t few_runs = 8;
 
 }  // namespace
 
+// The stable merge of a few sorted runs, in one pass: the run with the least head (the earliest on
+// a tie) gives, found by galloping, all its elements that come before every other run's head (not
+// after the heads of later runs), and they are taken as one slice, whole chunks shared.
+List List::merge_runs_of(std::vector<Run> runs) {
+  std::vector<Reader> read;
+  for (const Run& r : runs) read.emplace_back(*r.list);
+  auto head = [&](std::size_t r) -> const Structure& { return read[r][runs[r].from]; };
+  List_builder out;
+  for (;;) {
+    std::size_t least = runs.size();
+    for (std::size_t r = 0; r < runs.size(); ++r)
+      if (runs[r].from < runs[r].to && (least == runs.size() || before(head(r), head(least)))) least = r;
+    if (least == runs.size()) break;
+    auto is_past = [&](const Structure& e) {
+      for (std::size_t r = 0; r < runs.size(); ++r)
+        if (r != least && runs[r].from < runs[r].to && (r < least ? !before(e, head(r)) : before(head(r), e))) return true;
+      return false;
+    };
+    Run& run = runs[least];
+    std::size_t end = first_past(read[least], run.from, run.to, is_past);
+    out.append(*run.list, run.from, end);
+    run.from = end;
+  }
+  return out.finish();
+}
+
 List::Chunk* List::Chunk::make(std::size_t size) {
   void* memory = ::operator new(sizeof(Chunk) + size * sizeof(Structure));
   Chunk* c = new (memory) Chunk{};
@@ -248,44 +274,19 @@ List List::slice(std::size_t from, std::size_t to) const {
   return out.finish();
 }
 
-// Stretches of either list that come whole are found by galloping and taken as slices.
-List List::merged(const List& later) const {
-  Reader a(*this), b(later);
-  std::size_t i = 0, j = 0, na = size(), nb = later.size();
-  List_builder out;
-  while (i < na && j < nb) {
-    const Structure& x = b[j];
-    std::size_t k = first_past(a, i, na, [&](const Structure& e) { return before(x, e); });  // ours first on ties
-    out.append(*this, i, k);
-    i = k;
-    if (i == na) break;
-    const Structure& y = a[i];
-    std::size_t l = first_past(b, j, nb, [&](const Structure& e) { return !before(e, y); });
-    out.append(later, j, l);
-    j = l;
-  }
-  out.append(*this, i, na);
-  out.append(later, j, nb);
-  return out.finish();
-}
+List List::merged(const List& later) const { return merge_runs_of({{this, 0, size()}, {&later, 0, later.size()}}); }
 
 List List::sorted() const {
-  std::vector<std::size_t> runs = runs_of(*this);
-  if (runs.size() <= 2) return *this;
-  if (runs.size() - 1 > few_runs) {
+  std::vector<std::size_t> starts = runs_of(*this);
+  if (starts.size() <= 2) return *this;
+  if (starts.size() - 1 > few_runs) {
     std::vector<Structure> flat = to_vector();
-    merge_runs(flat, std::move(runs));
+    merge_runs(flat, std::move(starts));
     return List(std::move(flat));
   }
-  std::vector<List> parts;
-  for (std::size_t r = 0; r + 1 < runs.size(); ++r) parts.push_back(slice(runs[r], runs[r + 1]));
-  while (parts.size() > 1) {
-    std::vector<List> merged;
-    for (std::size_t r = 0; r + 1 < parts.size(); r += 2) merged.push_back(parts[r].merged(parts[r + 1]));
-    if (parts.size() % 2) merged.push_back(std::move(parts.back()));
-    parts = std::move(merged);
-  }
-  return std::move(parts.front());
+  std::vector<Run> runs;
+  for (std::size_t r = 0; r + 1 < starts.size(); ++r) runs.push_back({this, starts[r], starts[r + 1]});
+  return merge_runs_of(runs);
 }
 
 std::uint64_t List::hash() const {
@@ -342,6 +343,7 @@ void List_builder::append(const List& list) { append(list, 0, list.size()); }
 
 void List_builder::append(const List& list, std::size_t from, std::size_t to) {
   if (from >= to) return;
+  if (m_entries.capacity() == 0) m_entries.reserve(list.chunk_count() + 2);  // most builds copy one list
   for (std::size_t c = list.chunk_at(from); c < list.chunk_count() && list.chunk_start(c) < to; ++c) {
     std::size_t start = list.chunk_start(c), end = list.entries()[c].end;
     if (from <= start && end <= to) {

@@ -74,6 +74,11 @@ class List {
  private:
   friend class List_builder;
   friend class Structure;
+  struct Run {  // the elements of a sorted list from `from` up to `to`
+    const List* list;
+    std::size_t from, to;
+  };
+  static List merge_runs_of(std::vector<Run> runs);
   void adopt(const std::vector<Entry>& entries);  // holds these chunks, whose references it takes over
   void drop();                                    // lets go of every chunk
   std::size_t m_count = 0;  // chunks
