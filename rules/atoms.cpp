@@ -51,6 +51,64 @@ bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b) {
 
 bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r), dual_atoms_of(x)); }
 
+namespace {
+
+void number_atoms(const Structure& s, std::size_t& next, std::unordered_map<std::string_view, std::vector<std::size_t>> (&at)[2]) {
+  std::size_t number = next++;
+  if (s.is_atom()) {
+    at[s.kind() == Kind::Atom][s.name()].push_back(number);
+    return;
+  }
+  for (const Structure& e : s.elements()) number_atoms(e, next, at);
+}
+
+}  // namespace
+
+Atom_places::Atom_places(const Structure& s) {
+  std::size_t next = 0;
+  number_atoms(s, next, m_at);
+}
+
+const std::vector<std::size_t>* Atom_places::places(bool positive, std::string_view name) const {
+  auto found = m_at[positive].find(name);
+  return found == m_at[positive].end() ? nullptr : &found->second;
+}
+
+bool Atom_places::holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const {
+  const std::vector<std::size_t>* at = places(positive, name);
+  if (!at) return false;
+  auto q = std::lower_bound(at->begin(), at->end(), first);
+  return q != at->end() && *q < first + size;
+}
+
+bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t size) const {
+  return holds(atom.kind() == Kind::Atom, atom.name(), first, size);
+}
+
+bool Atom_places::holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const {
+  for (const std::vector<std::size_t>* at : places_of_duals_of(atom)) {
+    auto q = std::lower_bound(at->begin(), at->end(), first);
+    if (q != at->end() && *q < first + size) return true;
+  }
+  return false;
+}
+
+std::vector<const std::vector<std::size_t>*> Atom_places::places_of_duals_of(const Structure& atom) const {
+  const std::string& name = atom.name();
+  std::vector<const std::vector<std::size_t>*> out;
+  auto add = [&](bool positive, std::string_view n) {
+    if (const std::vector<std::size_t>* at = places(positive, n)) out.push_back(at);
+  };
+  if (atom.kind() == Kind::NegAtom) {  // the dual of the atom n, unless n is a unit: their duals are units
+    if (name != "1" && name != "bot") add(true, name);
+    return out;
+  }
+  add(false, name);
+  if (name == "bot") add(true, "1");
+  if (name == "1") add(true, "bot");
+  return out;
+}
+
 void count_atoms(const Structure& s, Atom_counts& counts) {
   for_each_atom(s, [&](const Structure& a) {
     if (a.name() == "1" || a.name() == "bot") return;

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,25 @@ std::vector<Structure> atoms_of(const Structure& s);       // the atoms at any d
 std::vector<Structure> dual_atoms_of(const Structure& s);  // their duals, sorted, no repeats
 bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b);  // two sorted lists share an atom
 bool interacts(const Structure& r, const Structure& x);    // an atom of r is the dual of an atom of x
+
+// Where the atoms of one structure stand, numbered in preorder: the structure is 0, and the nodes of
+// a subtree numbered n are n up to n + its size. Gathered in one walk, so that whether a subtree
+// holds an atom is a binary search, not a walk of the subtree again at every level above it.
+class Atom_places {
+ public:
+  explicit Atom_places(const Structure& s);  // s must outlive the places: they refer to its names
+  // Whether the subtree numbered `first`, of `size` nodes, holds an atom equal to `atom`.
+  bool holds(const Structure& atom, std::size_t first, std::size_t size) const;
+  // Whether it holds an atom whose dual is `atom`: -a for a, a for -a, 1 for bot, bot for 1.
+  bool holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const;
+  // The numbers of the atoms whose dual is `atom`, ascending, in one list for each kind and name.
+  std::vector<const std::vector<std::size_t>*> places_of_duals_of(const Structure& atom) const;
+
+ private:
+  const std::vector<std::size_t>* places(bool positive, std::string_view name) const;  // null when none
+  bool holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> m_at[2];  // [is Atom][name]: numbers, ascending
+};
 
 using Atom_counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
 

@@ -1,14 +1,12 @@
 #include "rules/canonical.h"
 
-#include <algorithm>
-
 namespace Prove {
 
 using Types::Kind;
 
 Structure unwrap_singletons(const Structure& s) {
-  if (s.is_atom()) return s;
-  const auto& list = s.elements();
+  if (s.is_atom() || !(s.shape() & Types::shape_singleton)) return s;
+  const List& list = s.elements();
   Structure target = s;
   if (list.size() == 1) {
     const Structure& only = list.front();
@@ -16,80 +14,50 @@ Structure unwrap_singletons(const Structure& s) {
     if (only.is_atom() || (s.kind() == Kind::Par && only.kind() == Kind::Par)) return only;
     target = only;
   }
-  auto below = map_elements(target.elements(), unwrap_singletons);
+  auto below = map_elements(target.elements(), Types::shape_singleton, unwrap_singletons);
   return below ? Structure::compound(target.kind(), std::move(*below)) : target;
 }
 
 namespace {
 
+bool holds(unsigned kinds, Kind kind) { return (kinds >> static_cast<unsigned>(kind)) & 1; }
+
 // Splices the elements of every element of `kind` into the list; children are already flat.
 auto splice(Kind kind) {
-  return [kind](Kind list_kind, const std::vector<Structure>& list) -> std::optional<std::vector<Structure>> {
-    if (list_kind != kind) return std::nullopt;
-    if (std::none_of(list.begin(), list.end(), [&](const Structure& e) { return e.kind() == kind; }))
-      return std::nullopt;
-    std::vector<Structure> out;
-    for (const Structure& e : list) {
-      if (e.kind() == kind)
-        out.insert(out.end(), e.elements().begin(), e.elements().end());
-      else
-        out.push_back(e);
+  return [kind](Kind list_kind, const List& list) -> std::optional<List> {
+    if (list_kind != kind || !holds(list.kinds(), kind)) return std::nullopt;
+    Types::List_builder out;
+    for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+      const List::Chunk& chunk = list.chunk(c);
+      if (!holds(chunk.kinds, kind)) {
+        out.append_chunk(list.entries()[c].chunk);
+        continue;
+      }
+      for (const Structure& e : chunk) {
+        if (e.kind() == kind)
+          out.append(e.elements());
+        else
+          out.push(e);
+      }
     }
-    return out;
+    return out.finish();
   };
 }
 
-bool before(const Structure& a, const Structure& b) { return structural_compare(a, b) < 0; }
-
-// Where the ascending runs of a list begin, followed by its end.
-std::vector<std::size_t> runs_of(const std::vector<Structure>& list) {
-  std::vector<std::size_t> runs{0};
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (before(list[i], list[i - 1])) runs.push_back(i);
-  runs.push_back(list.size());
-  return runs;
-}
-
-// A stable sort that merges the runs already in the list: linear on a list that is sorted but for
-// a few elements, as the result of one rewrite usually is.
-void merge_runs(std::vector<Structure>& list, std::vector<std::size_t> runs) {
-  while (runs.size() > 2) {
-    std::vector<std::size_t> merged{0};
-    for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
-      std::inplace_merge(list.begin() + runs[r], list.begin() + runs[r + 1], list.begin() + runs[r + 2], before);
-      merged.push_back(runs[r + 2]);
-    }
-    if (runs.size() % 2 == 0) merged.push_back(runs.back());
-    runs = std::move(merged);
-  }
-}
-
-std::optional<std::vector<Structure>> sort_list(Kind, const std::vector<Structure>& list) {
-  std::vector<std::size_t> runs = runs_of(list);
-  if (runs.size() <= 2) return std::nullopt;
-  std::vector<Structure> out(list);
-  merge_runs(out, std::move(runs));
-  return out;
+std::optional<List> sort_list(Kind, const List& list) {
+  if (list.is_sorted()) return std::nullopt;
+  return list.sorted();
 }
 
 }  // namespace
 
-Structure flatten_par(const Structure& s) { return map_lists(s, splice(Kind::Par)); }
-Structure flatten_times(const Structure& s) { return map_lists(s, splice(Kind::Times)); }
-Structure sort_structure(Structure s) {
-  if (!s.is_compound() || !s.is_unique()) return map_lists(s, sort_list);
-  // A list nobody else holds is sorted where it stands.
-  auto below = map_elements(s.elements(), [](const Structure& e) { return map_lists(e, sort_list); });
-  Kind kind = s.kind();
-  std::vector<Structure> list = below ? std::move(*below) : s.take_elements();
-  merge_runs(list, runs_of(list));
-  return Structure::compound(kind, std::move(list));
-}
+Structure flatten_par(const Structure& s) { return map_lists(s, Types::shape_par_in_par, splice(Kind::Par)); }
+Structure flatten_times(const Structure& s) { return map_lists(s, Types::shape_times_in_times, splice(Kind::Times)); }
+Structure sort_structure(const Structure& s) { return map_lists(s, Types::shape_unsorted, sort_list); }
 
-Structure normalise(Structure s, bool sort) {
+Structure normalise(const Structure& s, bool sort) {
   Structure r = flatten_times(flatten_par(unwrap_singletons(s)));
-  { Structure spent = std::move(s); }  // the argument lets go, so that r may hold its node alone
-  return sort ? sort_structure(std::move(r)) : r;
+  return sort ? sort_structure(r) : r;
 }
 
 }  // namespace Prove

@@ -7,34 +7,50 @@
 
 namespace Prove {
 
+using Types::List;
 using Types::Structure;
 
-// The list f makes of `list`, or nothing when f gives every element back as the same node.
-// f is asked about compounds only: every walk here gives an atom back as it is.
+// The list f makes of `list`, or nothing when f gives every element back as the same node. f is
+// asked about compounds only, and only in chunks whose shape meets `dirty`: the walks here give back
+// an atom, and a structure whose shape misses their bits, as it is.
 template <class F>
-std::optional<std::vector<Structure>> map_elements(const std::vector<Structure>& list, F&& f) {
-  std::optional<std::vector<Structure>> out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].is_atom()) {
-      if (out) out->push_back(list[i]);
+std::optional<List> map_elements(const List& list, unsigned dirty, F&& f) {
+  std::optional<Types::List_builder> out;
+  for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+    const List::Chunk& chunk = list.chunk(c);
+    chunk.survey();
+    if (!(chunk.shape & dirty)) {
+      if (out) out->append_chunk(list.entries()[c].chunk);
       continue;
     }
-    Structure e = f(list[i]);
-    if (!out && e.same_node(list[i])) continue;
-    if (!out) out.emplace(list.begin(), list.begin() + i);
-    out->push_back(std::move(e));
+    for (std::size_t k = 0; k < chunk.size; ++k) {
+      const Structure& e = chunk.data()[k];
+      if (e.is_atom()) {
+        if (out) out->push(e);
+        continue;
+      }
+      Structure r = f(e);
+      if (!out && r.same_node(e)) continue;
+      if (!out) {
+        out.emplace();
+        out->append(list, 0, list.chunk_start(c) + k);
+      }
+      out->push(std::move(r));
+    }
   }
-  return out;
+  if (!out) return std::nullopt;
+  return out->finish();
 }
 
-// Rebuilds s bottom-up: each list is first rebuilt below, then handed to work(kind, list), which
-// returns the new list or nothing. Untouched subtrees come back as the same nodes.
+// Rebuilds s bottom-up where its shape meets `dirty`: each list is first rebuilt below, then handed
+// to work(kind, list), which returns the new list or nothing. Untouched subtrees come back as the
+// same nodes.
 template <class Work>
-Structure map_lists(const Structure& s, const Work& work) {
-  if (s.is_atom()) return s;
-  auto below = map_elements(s.elements(), [&](const Structure& e) { return map_lists(e, work); });
-  const std::vector<Structure>& list = below ? *below : s.elements();
-  std::optional<std::vector<Structure>> own = work(s.kind(), list);
+Structure map_lists(const Structure& s, unsigned dirty, const Work& work) {
+  if (s.is_atom() || !(s.shape() & dirty)) return s;
+  auto below = map_elements(s.elements(), dirty, [&](const Structure& e) { return map_lists(e, dirty, work); });
+  const List& list = below ? *below : s.elements();
+  std::optional<List> own = work(s.kind(), list);
   if (own) return Structure::compound(s.kind(), std::move(*own));
   if (below) return Structure::compound(s.kind(), std::move(*below));
   return s;
@@ -43,7 +59,7 @@ Structure map_lists(const Structure& s, const Work& work) {
 Structure unwrap_singletons(const Structure& s);  // [ x ] and ( x ) give way to x, top-down, once per node
 Structure flatten_par(const Structure& s);        // [ a | [ b | c ] ]  ->  [ a | b | c ]
 Structure flatten_times(const Structure& s);      // ( a * ( b * c ) )  ->  ( a * b * c )
-Structure sort_structure(Structure s);            // every list into ascending structural order, stably
-Structure normalise(Structure s, bool sort);      // unwrap, flatten both kinds, then sort if asked
+Structure sort_structure(const Structure& s);     // every list into ascending structural order, stably
+Structure normalise(const Structure& s, bool sort);  // unwrap, flatten both kinds, then sort if asked
 
 }  // namespace Prove

@@ -18,12 +18,39 @@ std::vector<Choice> Choice_set::offer() && {
   return std::move(m_choices);
 }
 
+namespace {
+
+// Of each group of instances with equal keys, the last one, and its place in the rule's order.
+std::vector<std::pair<std::size_t, Instance>> last_of_each_group(const Rule& rule, const Structure& s) {
+  std::vector<std::pair<std::size_t, Instance>> last;
+  std::unordered_map<Result_key, std::size_t, Result_key_hash> group;  // key -> place in `last`
+  std::size_t order = 0;
+  rule.each_instance(s, [&](Instance&& instance) {
+    auto [at, fresh] = group.try_emplace(rule.key(instance), last.size());
+    if (fresh)
+      last.emplace_back(order, std::move(instance));
+    else
+      last[at->second] = {order, std::move(instance)};
+    ++order;
+  });
+  std::sort(last.begin(), last.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return last;
+}
+
+}  // namespace
+
+// A rule with a key previews one instance of each group, added in the order of the groups' last
+// instances, so that of equal results from different groups the set keeps the last, as it would.
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s) {
   Choice_set set;
-  rule.each_instance(s, [&](Instance&& instance) {
+  auto add = [&](Instance&& instance) {
     Structure result = apply(rule, instance, s);
     set.add(std::move(instance), std::move(result));
-  });
+  };
+  if (rule.key)
+    for (auto& [order, instance] : last_of_each_group(rule, s)) add(std::move(instance));
+  else
+    rule.each_instance(s, add);
   return std::move(set).offer();
 }
 

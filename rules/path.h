@@ -45,9 +45,9 @@ void for_each_list(const Structure& s, Visit visit) {
 // Removes the element at the path from the list that holds it. An atom, an empty list, a position
 // past the end or a path running into an atom changes nothing; an empty path at a non-empty list
 // gives internal error 4, a position below 1 internal error 8.
-Structure remove_at(const Path& path, Structure s);  // a structure passed by move may be reused
+Structure remove_at(const Path& path, const Structure& s);
 
 // Puts r in place of the element at the path, as it is; the same cases change nothing or report.
-Structure replace_at(const Path& path, Structure s, const Structure& r);
+Structure replace_at(const Path& path, const Structure& s, const Structure& r);
 
 }  // namespace Prove

@@ -15,7 +15,7 @@ namespace {
 // Where the atoms of one list stand, by kind and name, in increasing position.
 class Atom_index {
  public:
-  explicit Atom_index(const std::vector<Structure>& list) {
+  explicit Atom_index(const Types::List& list) {
     for (std::size_t j = 0; j < list.size(); ++j)
       if (list[j].is_atom()) m_at[list[j].kind() == Kind::Atom][list[j].name()].push_back(j);
   }
@@ -61,8 +61,14 @@ Structure rewrite_ai(const Instance& instance, const Structure& s) {
   return remove_at(instance.second.path, replace_at(instance.first.path, s, Structure::atom("1")));
 }
 
+// The pair's list and the two atoms: which of their equals in that list they are does not matter.
+Result_key key_ai(const Instance& instance) {
+  const Path& at = instance.first.path;
+  return {Path(at.begin(), at.end() - 1), instance.first.structure, instance.second.structure};
+}
+
 }  // namespace
 
-const Rule ai_rule{"ai", each_ai, rewrite_ai, true};
+const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai};
 
 }  // namespace Prove

@@ -10,28 +10,94 @@ using Types::Kind;
 
 namespace {
 
-// What one list walked in par mode knows of its elements: the atoms of each element that can move
-// (anything but a par) and the duals of the atoms of each element of each times.
-struct Par_list {
-  explicit Par_list(const std::vector<Structure>& list) : atoms(list.size()), duals(list.size()) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].kind() == Kind::Par) continue;
-      atoms[i] = atoms_of(list[i]);
-      if (list[i].kind() == Kind::Times)
-        for (const Structure& x : list[i].elements()) duals[i].push_back(dual_atoms_of(x));
-    }
+// What one list walked in par mode learns of its elements as moves are tried. Only the smaller
+// side of a question is walked for its atoms (once, and kept); the larger side is asked through the
+// places of the whole structure, so a chain of pars and times a million levels deep is not walked
+// again at every level, and a small R finds the elements of a long times it interacts with by
+// looking up where its duals stand, not by asking each element in turn.
+class Par_list {
+ public:
+  Par_list(const Types::List& list, std::size_t number, const Atom_places& places)
+      : m_places(places), m_elements(list.to_vector()), m_number(list.size()), m_atoms(list.size()),
+        m_inside(list.size()) {
+    for (std::size_t i = 0, next = number + 1; i < list.size(); next += m_elements[i++].size()) m_number[i] = next;
   }
-  std::vector<std::vector<Structure>> atoms;               // by position; empty for a par
-  std::vector<std::vector<std::vector<Structure>>> duals;  // by position, then by element of a times
+
+  const Structure& operator[](std::size_t i) const { return m_elements[i]; }
+  std::size_t size() const { return m_elements.size(); }
+
+  // The positions, in order, of the elements of the times at `target` that the element at `mover`
+  // interacts with.
+  std::vector<std::size_t> partners(std::size_t mover, std::size_t target) {
+    const Structure& r = m_elements[mover];
+    Times& t = inside(target);
+    std::vector<std::size_t> out;
+    if (r.size() > t.elements.size()) {
+      for (std::size_t k = 0; k < t.elements.size(); ++k)
+        if (interacts(mover, t, k)) out.push_back(k);
+      return out;
+    }
+    std::size_t first = m_number[target] + 1, last = m_number[target] + m_elements[target].size();
+    for (const Structure& a : atoms(mover))
+      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a))
+        for (auto q = std::lower_bound(at->begin(), at->end(), first); q != at->end() && *q < last;) {
+          std::size_t k = static_cast<std::size_t>(std::upper_bound(t.number.begin(), t.number.end(), *q) - t.number.begin()) - 1;
+          out.push_back(k);
+          q = std::lower_bound(q, at->end(), t.number[k] + t.elements[k].size());  // on to the next element
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+
+ private:
+  struct Times {  // the elements of a times of the list, their numbers and their duals when gathered
+    std::vector<Structure> elements;
+    std::vector<std::size_t> number;
+    std::vector<std::optional<std::vector<Structure>>> duals;
+  };
+
+  // Whether R interacts with the k-th element x of the times.
+  bool interacts(std::size_t mover, Times& t, std::size_t k) {
+    const Structure& r = m_elements[mover];
+    const Structure& x = t.elements[k];
+    if (r.size() <= x.size()) {
+      const std::vector<Structure>& own = atoms(mover);
+      return std::any_of(own.begin(), own.end(), [&](const Structure& a) { return m_places.holds_dual_of(a, t.number[k], x.size()); });
+    }
+    if (!t.duals[k]) t.duals[k] = dual_atoms_of(x);
+    return std::any_of(t.duals[k]->begin(), t.duals[k]->end(),
+                       [&](const Structure& d) { return m_places.holds(d, m_number[mover], r.size()); });
+  }
+
+  const std::vector<Structure>& atoms(std::size_t mover) {
+    if (!m_atoms[mover]) m_atoms[mover] = atoms_of(m_elements[mover]);
+    return *m_atoms[mover];
+  }
+
+  Times& inside(std::size_t target) {
+    if (!m_inside[target]) {
+      Times t{m_elements[target].elements().to_vector(), {}, {}};
+      for (std::size_t k = 0, next = m_number[target] + 1; k < t.elements.size(); next += t.elements[k++].size())
+        t.number.push_back(next);
+      t.duals.resize(t.elements.size());
+      m_inside[target] = std::move(t);
+    }
+    return *m_inside[target];
+  }
+
+  const Atom_places& m_places;
+  std::vector<Structure> m_elements;
+  std::vector<std::size_t> m_number;                           // each element's preorder number
+  std::vector<std::optional<std::vector<Structure>>> m_atoms;  // by position, once gathered
+  std::vector<std::optional<Times>> m_inside;                  // by position of a times, once asked
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
-void moves(const std::vector<Structure>& list, const Par_list& known, const Path& prefix, std::size_t mover,
-           std::size_t target, const Emit& emit) {
-  const auto& xs = list[target].elements();
-  for (std::size_t k = 0; k < xs.size(); ++k)
-    if (meet(known.atoms[mover], known.duals[target][k]))
-      emit(Instance{{extended(prefix, mover), list[mover]}, {extended(extended(prefix, target), k), xs[k]}});
+void moves(Par_list& list, const Path& prefix, std::size_t mover, std::size_t target, const Emit& emit) {
+  for (std::size_t k : list.partners(mover, target))
+    emit(Instance{{extended(prefix, mover), list[mover]},
+                  {extended(extended(prefix, target), k), list[target].elements()[k]}});
 }
 
 // Moves need a par holding a times and another element that is not a par; without them the atoms
@@ -47,17 +113,26 @@ bool has_moves(const Structure& compound) {
 // Each element's own moves come before what is found inside it. A par directly in a par-mode list
 // is never a partner; its list is walked in par mode like that of any par.
 void each_dlis(const Structure& s, const Emit& emit) {
+  std::optional<Atom_places> places;  // gathered when the first list with moves is met
+  std::size_t entering = 0;           // the preorder number of the compound the walk enters next
   for_each_list(s, [&](const Structure& compound, const Path& prefix) {
+    std::size_t number = entering;
     std::optional<Par_list> known;
-    if (has_moves(compound)) known.emplace(compound.elements());
-    return [&, known = std::move(known)](std::size_t i) {
-      const auto& list = compound.elements();
-      if (!known || list[i].kind() == Kind::Par) return;
+    if (has_moves(compound)) {
+      if (!places) places.emplace(s);
+      known.emplace(compound.elements(), number, *places);
+    }
+    return [&, next = number + 1, known = std::move(known)](std::size_t i) mutable {
+      entering = next;  // the walk enters the element after this
+      next += compound.elements()[i].size();
+      if (!known) return;
+      Par_list& list = *known;
+      if (list[i].kind() == Kind::Par) return;
       for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of the element
-        if (list[j].kind() == Kind::Times) moves(list, *known, prefix, i, j, emit);
+        if (list[j].kind() == Kind::Times) moves(list, prefix, i, j, emit);
       if (list[i].kind() == Kind::Times)
         for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into it
-          if (list[j].kind() != Kind::Par) moves(list, *known, prefix, j, i, emit);
+          if (list[j].kind() != Kind::Par) moves(list, prefix, j, i, emit);
     };
   });
 }
@@ -68,8 +143,14 @@ Structure rewrite_dlis(const Instance& instance, const Structure& s) {
   return remove_at(instance.first.path, replace_at(instance.second.path, s, joined));
 }
 
+// The times joined, and R and x by value: which of their equals in their lists they are does not matter.
+Result_key key_dlis(const Instance& instance) {
+  const Path& at = instance.second.path;
+  return {Path(at.begin(), at.end() - 1), instance.first.structure, instance.second.structure};
+}
+
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis};
 
 }  // namespace Prove

@@ -22,7 +22,7 @@ Structure rewrite_unit(const Instance& instance, const Structure& s) { return re
 
 }  // namespace
 
-const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false};
-const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false};
+const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr};
+const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr};
 
 }  // namespace Prove

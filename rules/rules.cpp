@@ -4,6 +4,12 @@
 
 namespace Prove {
 
+std::size_t Result_key_hash::operator()(const Result_key& key) const {
+  std::size_t h = key.first.hash() * 31 + key.second.hash();
+  for (std::int64_t p : key.list) h = h * 1000003 + static_cast<std::size_t>(p);
+  return h;
+}
+
 Position empty_position() { return Position{{}, Structure::atom("")}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {

@@ -35,12 +35,26 @@ Position empty_position();  // the empty path and the atom with the empty name
 
 using Emit = std::function<void(Instance&&)>;
 
+// All an instance's result depends on, for a rule whose normalising ends with the sort: the list it
+// rewrites (its path) and the two structures taken from it or put into it, by value. The sort makes
+// the positions they stood at irrelevant, so instances with equal keys give equal results.
+struct Result_key {
+  Path list;
+  Structure first, second;
+  friend bool operator==(const Result_key&, const Result_key&) = default;
+};
+
+struct Result_key_hash {
+  std::size_t operator()(const Result_key& key) const;
+};
+
 // One rule: how its instances are found and how one rewrites the structure before normalising.
 struct Rule {
   std::string_view label;  // the history label: "ai", "dlis", "u1", "u2"
   void (*each_instance)(const Structure& s, const Emit& emit);  // every instance of s, in the rule's order
   Structure (*rewrite)(const Instance& instance, const Structure& s);
   bool sorts;  // whether normalising ends with the sort
+  Result_key (*key)(const Instance& instance);  // for a rule that sorts; none for one whose results keep the order
 };
 
 extern const Rule ai_rule;    // [ a | -a | R ]  ->  [ 1 | R ]

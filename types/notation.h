@@ -8,6 +8,8 @@
 namespace Types {
 
 // How a structure is written out: the brackets and separator of each kind of list, and the atoms.
+// A notation lives as long as the program: the addresses of its separators key the text that
+// chunks of atoms keep once written.
 struct Notation {
   std::string_view par_open, par_separator, par_close;
   std::string_view times_open, times_separator, times_close;

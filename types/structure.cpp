@@ -1,6 +1,8 @@
 #include "types/structure.h"
 
 #include <functional>
+#include <new>
+#include <span>
 #include <utility>
 
 namespace Types {
@@ -22,32 +24,65 @@ int compare_names(const std::string& x, const std::string& y) {
   return (x.size() > y.size()) - (x.size() < y.size());
 }
 
-}  // namespace
-
-Structure Structure::neg_atom(std::string name) {
-  std::size_t h = mix(std::hash<std::string>{}(name), 0x51);
-  return Structure(new Node{1, h == 0 ? 1 : h, 1, Kind::NegAtom, std::move(name), {}});
+Structure::Node* named(Kind kind, std::string name, std::size_t salt) {
+  auto* node = new Structure::Node(kind);
+  std::size_t h = mix(std::hash<std::string>{}(name), salt);
+  node->hash = h == 0 ? 1 : h;
+  node->size = 1;
+  node->shape = Structure::Node::shape_known;
+  node->name = std::move(name);
+  return node;
 }
 
-Structure Structure::atom(std::string name) {
-  std::size_t h = mix(std::hash<std::string>{}(name), 0xa7);
-  return Structure(new Node{1, h == 0 ? 1 : h, 1, Kind::Atom, std::move(name), {}});
+}  // namespace
+
+Structure::Node::Node(Kind kind) : kind(kind) {
+  if (kind <= Kind::Atom)
+    new (&name) std::string();
+  else
+    new (&elements) List();
+}
+
+Structure::Node::~Node() {
+  if (kind <= Kind::Atom)
+    name.~basic_string();
+  else
+    elements.~List();
+}
+
+Structure Structure::neg_atom(std::string name) { return Structure(named(Kind::NegAtom, std::move(name), 0x51)); }
+Structure Structure::atom(std::string name) { return Structure(named(Kind::Atom, std::move(name), 0xa7)); }
+
+Structure Structure::compound(Kind kind, List elements) {
+  auto* node = new Node(kind);
+  node->elements = std::move(elements);
+  return Structure(node);
 }
 
 Structure Structure::compound(Kind kind, std::vector<Structure> elements) {
-  return Structure(new Node{1, 0, 0, kind, {}, std::move(elements)});
+  return compound(kind, List(std::move(elements)));
 }
 
 void Structure::measure() const {
-  std::size_t h = m_node->kind == Kind::Par ? 0x3c5 : 0x7e1;
-  std::size_t size = 1;
-  for (const Structure& e : m_node->elements) {
-    h = mix(h, e.hash());
-    size += e.size();
-  }
-  h = mix(h, m_node->elements.size());
+  const List& list = m_node->elements;
+  std::size_t h = mix(m_node->kind == Kind::Par ? 0x3c5 : 0x7e1, list.hash());
+  h = mix(h, list.size());
   m_node->hash = h == 0 ? 1 : h;
-  m_node->size = size;
+  m_node->size = 1 + list.nodes();
+}
+
+unsigned Structure::shape() const {
+  if (m_node->shape & Node::shape_known) return m_node->shape & ~Node::shape_known;
+  const List& list = m_node->elements;
+  unsigned s = list.shape();
+  unsigned kinds = list.kinds();
+  auto has = [&](Kind k) { return (kinds >> static_cast<unsigned>(k)) & 1; };
+  if (list.size() == 1) s |= shape_singleton;
+  if (kind() == Kind::Par && has(Kind::Par)) s |= shape_par_in_par;
+  if (kind() == Kind::Times && has(Kind::Times)) s |= shape_times_in_times;
+  if (!list.is_sorted()) s |= shape_unsorted;
+  m_node->shape = static_cast<std::uint8_t>(s | Node::shape_known);
+  return s;
 }
 
 Structure Structure::par(std::vector<Structure> elements) { return compound(Kind::Par, std::move(elements)); }
@@ -71,9 +106,10 @@ Structure& Structure::operator=(Structure&& other) noexcept {
   return *this;
 }
 
-// Frees without recursion, so that dropping a structure nested a million levels deep is safe.
+// Frees without recursion, so that dropping a structure nested a million levels deep is safe: the
+// elements of each chunk let go here are taken over before the chunk goes.
 void Structure::release(Node* node) {
-  if (node->elements.empty()) {
+  if (node->kind <= Kind::Atom || node->elements.empty()) {
     delete node;
     return;
   }
@@ -81,18 +117,25 @@ void Structure::release(Node* node) {
   while (!dead.empty()) {
     Node* n = dead.back();
     dead.pop_back();
-    for (Structure& e : n->elements) {
-      Node* child = std::exchange(e.m_node, nullptr);
-      if (child && --child->refs == 0) dead.push_back(child);
+    if (n->kind >= Kind::Par) {
+      const List& list = n->elements;
+      for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+        List::Chunk* chunk = list.entries()[c].chunk;
+        if (chunk->refs != 1) continue;
+        for (Structure& e : std::span<Structure>(chunk->data(), chunk->size)) {
+          Node* child = std::exchange(e.m_node, nullptr);
+          if (child && --child->refs == 0) dead.push_back(child);
+        }
+      }
     }
     delete n;
   }
 }
 
-std::vector<Structure> Structure::take_elements() {
-  std::vector<Structure> out = std::move(m_node->elements);
-  m_node->elements.clear();
+List Structure::take_elements() {
+  List out = std::move(m_node->elements);
   m_node->hash = 0;  // the node is now an empty compound, freed with this value
+  m_node->shape = 0;
   return out;
 }
 
@@ -100,11 +143,11 @@ bool structural_equal(const Structure& a, const Structure& b) {
   if (a.same_node(b)) return true;
   if (a.hash() != b.hash() || a.size() != b.size() || a.kind() != b.kind()) return false;
   if (a.is_atom()) return a.name() == b.name();
-  const auto& x = a.elements();
-  const auto& y = b.elements();
+  const List& x = a.elements();
+  const List& y = b.elements();
   if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (!structural_equal(x[i], y[i])) return false;
+  for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+    if (!structural_equal(*i, *j)) return false;
   return true;
 }
 
@@ -112,11 +155,11 @@ int structural_compare(const Structure& a, const Structure& b) {
   if (a.same_node(b)) return 0;
   if (a.kind() != b.kind()) return a.kind() < b.kind() ? -1 : 1;
   if (a.is_atom()) return compare_names(a.name(), b.name());
-  const auto& x = a.elements();
-  const auto& y = b.elements();
-  std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (int c = structural_compare(x[i], y[i])) return c;
+  const List& x = a.elements();
+  const List& y = b.elements();
+  auto i = x.begin(), j = y.begin();
+  for (; i != x.end() && j != y.end(); ++i, ++j)
+    if (int c = structural_compare(*i, *j)) return c;
   return (x.size() > y.size()) - (x.size() < y.size());
 }
 

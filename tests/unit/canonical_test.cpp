@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "rules/canonical.h"
@@ -118,6 +119,92 @@ TEST(Canonical, ReusingListsNeverChangesASharedStructure) {
   // A fresh structure passed on is rewritten in place, with the same result.
   EXPECT_EQ(Testing::shown(Prove::remove_at({3, 1}, Prove::replace_at({2}, s, Testing::parse("1")))), "[ b  | 1  | ( c ) ]");
   EXPECT_EQ(Testing::shown(Prove::sort_structure(Testing::parse("[ b | a ]"))), "[ a  | b ]");
+}
+
+}  // namespace
+
+namespace {
+
+using Types::Kind;
+
+// The four operations restated plainly, element by element, as their definitions read.
+Structure plain_unwrap(const Structure& s) {
+  if (s.is_atom()) return s;
+  std::vector<Structure> list = s.elements();
+  Structure target = s;
+  if (list.size() == 1) {
+    if (list[0].is_atom() || (s.kind() == Kind::Par && list[0].kind() == Kind::Par)) return list[0];
+    target = list[0];
+  }
+  std::vector<Structure> out;
+  for (const Structure& e : target.elements()) out.push_back(plain_unwrap(e));
+  return Structure::compound(target.kind(), out);
+}
+
+void plain_splice(const Structure& s, Kind kind, std::vector<Structure>& out);
+
+Structure plain_flatten(const Structure& s, Kind kind) {
+  if (s.is_atom()) return s;
+  std::vector<Structure> out;
+  if (s.kind() == kind)
+    plain_splice(s, kind, out);
+  else
+    for (const Structure& e : s.elements()) out.push_back(plain_flatten(e, kind));
+  return Structure::compound(s.kind(), out);
+}
+
+void plain_splice(const Structure& s, Kind kind, std::vector<Structure>& out) {
+  for (const Structure& e : s.elements()) {
+    if (e.kind() == kind)
+      plain_splice(e, kind, out);
+    else
+      out.push_back(plain_flatten(e, kind));
+  }
+}
+
+Structure plain_sort(const Structure& s) {
+  if (s.is_atom()) return s;
+  std::vector<Structure> out;
+  for (const Structure& e : s.elements()) out.push_back(plain_sort(e));
+  std::stable_sort(out.begin(), out.end(), [](const Structure& a, const Structure& b) { return structural_compare(a, b) < 0; });
+  return Structure::compound(s.kind(), out);
+}
+
+Structure plain_normalise(const Structure& s, bool sort) {
+  Structure r = plain_flatten(plain_flatten(plain_unwrap(s), Kind::Par), Kind::Times);
+  return sort ? plain_sort(r) : r;
+}
+
+void expect_same(const Structure& got, const Structure& expected) {
+  EXPECT_TRUE(structural_equal(got, expected));
+  EXPECT_EQ(got.hash(), expected.hash());
+  EXPECT_EQ(Types::to_console(got), Types::to_console(expected));
+}
+
+// Random structures with long lists, typed ones and sorted ones rewritten at a random place (their
+// lists then hold few runs), normalise exactly as the operations' plain definitions do.
+TEST(Canonical, AgreesWithThePlainDefinitionsOnRandomStructures) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 300; ++round) {
+    Structure typed = Testing::random_structure(random, 4, std::size_t{12} << (round % 3 * 3));
+    SCOPED_TRACE(Types::to_console(typed));
+    expect_same(Prove::unwrap_singletons(typed), plain_unwrap(typed));
+    expect_same(Prove::flatten_par(typed), plain_flatten(typed, Kind::Par));
+    expect_same(Prove::flatten_times(typed), plain_flatten(typed, Kind::Times));
+    expect_same(Prove::sort_structure(typed), plain_sort(typed));
+    Structure sorted = plain_normalise(typed, true);
+    for (int edit = 0; edit < 5 && sorted.is_compound() && !sorted.elements().empty(); ++edit) {
+      Prove::Path path;
+      for (Structure at = sorted; at.is_compound() && !at.elements().empty() && (path.empty() || random() % 2);) {
+        std::size_t i = random() % at.elements().size();
+        path.push_back(static_cast<std::int64_t>(i) + 1);
+        at = at.elements()[i];
+      }
+      Structure rewritten = random() % 2 ? Prove::remove_at(path, sorted)
+                                         : Prove::replace_at(path, sorted, Testing::random_structure(random, 2, 6));
+      for (bool sort : {true, false}) expect_same(Prove::normalise(rewritten, sort), plain_normalise(rewritten, sort));
+    }
+  }
 }
 
 }  // namespace

@@ -82,4 +82,20 @@ TEST(Depth, TheLimitFollowsTheStackObtained) {
   }
 }
 
+// A chain of pars and times, each level holding an atom beside its times, whose only dlis instance
+// is at the bottom: found without gathering the atoms below each level again at every level.
+TEST(Depth, DlisOnAChainOfAHundredThousandLevels) {
+  Prove::run_with_large_stack([] {
+    const int levels = 100000;
+    std::string line;
+    for (int k = 0; k < levels; ++k) line += "[ a" + std::to_string(k) + " | ( b" + std::to_string(k) + " * ";
+    line += "[ c | ( -c * d ) ]";
+    for (int k = 0; k < levels; ++k) line += " ) ]";
+    std::vector<Prove::Instance> found = Prove::instances(Prove::dlis_rule, Testing::parse(line));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first.path.size(), 2u * levels + 1);
+    EXPECT_EQ(Testing::shown(found[0].second.structure), "-c");
+  });
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
 #include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "rules/rules.h"
@@ -168,6 +172,75 @@ TEST(Atoms, SetsAndInteraction) {
   EXPECT_EQ(atoms_text(Prove::dual_atoms_of(parse("[ b | ( a * b ) | -a | bot ]"))), "-a -b 1 a");
   EXPECT_TRUE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | -c ]")));
   EXPECT_FALSE(Prove::interacts(parse("( a * [ b | c ] )"), parse("[ d | c ]")));
+}
+
+// Every subtree of random structures, numbered in preorder, holds an atom (or an atom whose dual it
+// is) exactly when its atom sets say so.
+TEST(AtomPlaces, AgreeWithTheAtomSetsOfEverySubtree) {
+  std::mt19937 random(29);
+  std::vector<Prove::Structure> atoms;
+  for (const char* name : {"a", "b", "c", "1", "bot"})
+    for (bool negated : {false, true}) atoms.push_back(negated ? Prove::Structure::neg_atom(name) : Prove::Structure::atom(name));
+  auto in = [](const std::vector<Prove::Structure>& set, const Prove::Structure& a) {
+    return std::find(set.begin(), set.end(), a) != set.end();
+  };
+  for (int round = 0; round < 200; ++round) {
+    Prove::Structure s = Testing::random_structure(random, 4, 10);
+    Prove::Atom_places places(s);
+    std::size_t number = 0;
+    std::function<void(const Prove::Structure&)> visit = [&](const Prove::Structure& t) {
+      SCOPED_TRACE(Types::to_console(t));
+      std::vector<Prove::Structure> own = Prove::atoms_of(t), duals = Prove::dual_atoms_of(t);
+      for (const Prove::Structure& a : atoms) {
+        EXPECT_EQ(places.holds(a, number, t.size()), in(own, a));
+        EXPECT_EQ(places.holds_dual_of(a, number, t.size()), in(duals, a));
+      }
+      ++number;
+      for (const Prove::Structure& e : t.elements()) visit(e);
+    };
+    visit(s);
+  }
+}
+
+// The dlis instances of random structures are those the rule's definition gives, element by
+// element with the plain interaction test.
+TEST(RuleDlis, InstancesAgreeWithThePlainInteractionTest) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    Prove::Structure typed = Prove::sort_structure(Testing::random_structure(random, 4, 12));
+    for (const Prove::Structure& s : {typed, Prove::normalise(typed, true)}) {
+      SCOPED_TRACE(Types::to_console(s));
+      std::vector<Instance> expected;
+      Prove::Path prefix;
+      std::function<void(const Prove::Structure&)> walk = [&](const Prove::Structure& compound) {
+        std::vector<Prove::Structure> list = compound.elements();
+        auto moves = [&](std::size_t mover, std::size_t target) {
+          std::vector<Prove::Structure> xs = list[target].elements();
+          for (std::size_t k = 0; k < xs.size(); ++k)
+            if (Prove::interacts(list[mover], xs[k]))
+              expected.push_back({{Prove::extended(prefix, mover), list[mover]},
+                                  {Prove::extended(Prove::extended(prefix, target), k), xs[k]}});
+        };
+        auto kind = [&](std::size_t i) { return list[i].kind(); };
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (compound.kind() == Types::Kind::Par && kind(i) != Types::Kind::Par) {
+            for (std::size_t j = i + 1; j < list.size(); ++j)
+              if (kind(j) == Types::Kind::Times) moves(i, j);
+            if (kind(i) == Types::Kind::Times)
+              for (std::size_t j = i + 1; j < list.size(); ++j)
+                if (kind(j) != Types::Kind::Par) moves(j, i);
+          }
+          if (list[i].is_compound()) {
+            prefix.push_back(static_cast<std::int64_t>(i) + 1);
+            walk(list[i]);
+            prefix.pop_back();
+          }
+        }
+      };
+      if (s.is_compound()) walk(s);
+      EXPECT_EQ(Prove::instances(Prove::dlis_rule, s), expected);
+    }
+  }
 }
 
 }  // namespace
