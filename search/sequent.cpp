@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include "rules/canonical.h"
 
@@ -339,71 +340,92 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
 // merges with the one part that all its premises lead to. A link, or a premise of a par, within one
 // part closes a cycle that some switching keeps, and every proof's structure is acyclic in every
 // switching, whatever its units. Without units and with every atom linked, the structure is a proof
-// net exactly when it contracts to one part.
+// net exactly when it contracts to one part. Parts may carry a label, the side of a split they
+// belong to: a link never joins two labels, and a part with a label passes it on when it merges.
 class Sequent_prover::Net {
  public:
   // The formulas as separate trees; root i is node i.
   Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
     std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> atoms;  // (name, sign), node
     for (Id f : roots) todo.push_back({f, node()});
     while (!todo.empty()) {
       auto [f, at] = todo.back();
       todo.pop_back();
       const Formula& g = prover.m_formulas[f];
       if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
-      if (g.tag == Tag::Literal) {
-        auto& occurrences = m_atoms[g.name];
-        (g.negated ? occurrences.second : occurrences.first).push_back(at);
-      }
-      if (g.tag == Tag::Par) m_pars.push_back({at});
-      std::size_t par = m_pars.size() - 1;
+      if (g.tag == Tag::Literal) atoms.push_back({std::uint64_t{g.name} << 1 | g.negated, at});
+      if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
       for (Id e : g.elements) {
         std::uint32_t child = node();
         if (g.tag == Tag::Times)
           m_part[child] = at;  // a times edge stays in every switching
         else
-          m_pars[par].push_back(child);
+          m_premises.push_back(child), ++m_pars.back().count;
         todo.push_back({e, child});
       }
     }
+    std::sort(atoms.begin(), atoms.end());
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      if (i == 0 || atoms[i].first >> 1 != atoms[i - 1].first >> 1) m_names.push_back({static_cast<std::uint32_t>(i), 0, 0});
+      if (!(atoms[i].first & 1)) m_names.back().negated = static_cast<std::uint32_t>(i + 1);
+      m_names.back().end = static_cast<std::uint32_t>(i + 1);
+      m_atoms.push_back(atoms[i].second);
+    }
+    for (Name& n : m_names)
+      if (n.negated == 0) n.negated = n.first;
+    m_linked.assign(m_atoms.size(), 0);
+    m_label.assign(m_part.size(), no_label);
   }
+
+  static constexpr std::int32_t no_label = -1;
 
   // Adds the links no choice avoids and contracts; false when a cycle closes.
   bool contract() {
     for (bool changed = true; changed;) {
       changed = false;
-      for (auto& [name, occurrences] : m_atoms) {
-        auto& [positive, negated] = occurrences;
-        if (positive.empty()) continue;
-        if (!link_forced(positive, negated) || !link_forced(negated, positive)) return false;
-        changed = changed || m_linked;
-        m_linked = false;
+      for (const Name& n : m_names) {
+        int forced = link_forced(n);
+        if (forced < 0) return false;
+        changed = changed || forced > 0;
       }
-      for (auto& par : m_pars) {
-        if (par.empty()) continue;
-        std::uint32_t own = find(par[0]), first = find(par[1]);
+      for (Par& par : m_pars) {
+        if (par.count == 0) continue;
+        std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
         bool one_part = true;
-        for (std::size_t j = 1; j < par.size(); ++j) {
-          std::uint32_t c = find(par[j]);
+        for (std::uint32_t j = 0; j < par.count; ++j) {
+          std::uint32_t c = find(m_premises[par.first + j]);
           if (c == own) return false;
           one_part = one_part && c == first;
         }
         if (!one_part) continue;
-        m_part[own] = first;
-        par.clear();
+        if (!merge(own, first)) return false;
+        par.count = 0;
         changed = true;
       }
     }
     return true;
   }
 
-  std::uint32_t part(std::size_t root) { return find(static_cast<std::uint32_t>(root)); }
+  std::uint32_t part(std::uint32_t node) { return find(node); }
+  std::size_t size() const { return m_part.size(); }  // nodes
+  std::int32_t label(std::uint32_t node) { return m_label[find(node)]; }
+  bool set_label(std::uint32_t node, std::int32_t label) {  // false when the part has another
+    std::int32_t& own = m_label[find(node)];
+    if (own != no_label && own != label) return false;
+    own = label;
+    return true;
+  }
+  bool link(std::uint32_t x, std::uint32_t y) {  // the axiom link of two atoms; false when it closes a cycle
+    if (find(x) == find(y)) return false;
+    for (std::uint32_t at : {x, y})
+      m_linked[static_cast<std::size_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin())] = 1;
+    return merge(x, y);
+  }
 
   Net_verdict verdict() {
     if (!contract()) return Net_verdict::Incorrect;
-    if (m_units) return Net_verdict::Open;
-    for (const auto& [name, occurrences] : m_atoms)
-      if (!occurrences.first.empty()) return Net_verdict::Open;
+    if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Net_verdict::Open;
     std::uint32_t root = find(0);
     for (std::uint32_t x = 0; x < m_part.size(); ++x)
       if (find(x) != root) return Net_verdict::Incorrect;
@@ -411,6 +433,13 @@ class Sequent_prover::Net {
   }
 
  private:
+  struct Par {
+    std::uint32_t node, first, count;  // its premises: m_premises[first, first + count); count 0 once merged
+  };
+  struct Name {
+    std::uint32_t first, negated, end;  // its atoms in m_atoms: positive [first, negated), negated [negated, end)
+  };
+
   std::uint32_t node() {
     m_part.push_back(static_cast<std::uint32_t>(m_part.size()));
     return m_part.back();
@@ -419,33 +448,56 @@ class Sequent_prover::Net {
     while (m_part[x] != x) x = m_part[x] = m_part[m_part[x]];
     return x;
   }
-  // Links each atom of `mine` that has exactly one partner in `theirs` outside its own part; false
-  // when an atom has none.
-  bool link_forced(std::vector<std::uint32_t>& mine, std::vector<std::uint32_t>& theirs) {
-    if (mine.size() > 8) return true;  // many partners: rarely forced, and costly to ask
-    for (std::size_t i = 0; i < mine.size();) {
-      std::uint32_t part = find(mine[i]);
-      std::size_t partners = 0, partner = 0;
-      for (std::size_t j = 0; j < theirs.size(); ++j)
-        if (find(theirs[j]) != part) ++partners, partner = j;
-      if (partners == 0) return false;
-      if (partners > 1) {
-        ++i;
-        continue;
-      }
-      m_part[part] = find(theirs[partner]);
-      mine.erase(mine.begin() + static_cast<long>(i));
-      theirs.erase(theirs.begin() + static_cast<long>(partner));
-      m_linked = true;
-    }
+  bool merge(std::uint32_t a, std::uint32_t b) {  // false when the two parts carry different labels
+    a = find(a), b = find(b);
+    if (a == b) return true;
+    if (m_label[a] != no_label && m_label[b] != no_label && m_label[a] != m_label[b]) return false;
+    m_part[a] = b;
+    if (m_label[b] == no_label) m_label[b] = m_label[a];
     return true;
   }
+  bool may_link(std::uint32_t x, std::uint32_t y) {
+    x = find(x), y = find(y);
+    return x != y && (m_label[x] == no_label || m_label[y] == no_label || m_label[x] == m_label[y]);
+  }
+  // Links each atom of the name that has exactly one partner outside its own part: 1 when it linked
+  // some, 0 when none, -1 when an atom has no partner left.
+  int link_forced(const Name& n) {
+    std::uint32_t open[2][9];
+    std::uint32_t count[2] = {0, 0};
+    for (std::uint32_t i = n.first; i < n.end; ++i) {
+      if (m_linked[i]) continue;
+      int sign = i >= n.negated;
+      if (count[sign] == 8) return 0;  // many partners: rarely forced, and costly to ask
+      open[sign][count[sign]++] = i;
+    }
+    int linked = 0;
+    for (int sign = 0; sign < 2; ++sign)
+      for (std::uint32_t a = 0; a < count[sign]; ++a) {
+        std::uint32_t x = open[sign][a];
+        if (m_linked[x]) continue;
+        std::uint32_t partners = 0, partner = 0;
+        for (std::uint32_t b = 0; b < count[1 - sign]; ++b) {
+          std::uint32_t y = open[1 - sign][b];
+          if (!m_linked[y] && may_link(m_atoms[x], m_atoms[y])) ++partners, partner = y;
+        }
+        if (partners == 0) return -1;
+        if (partners > 1) continue;
+        m_linked[x] = m_linked[partner] = 1;
+        if (!merge(m_atoms[x], m_atoms[partner])) return -1;
+        linked = 1;
+      }
+    return linked;
+  }
 
-  std::vector<std::uint32_t> m_part;                // union-find over the occurrences
-  std::vector<std::vector<std::uint32_t>> m_pars;   // per par not yet merged: its node, then its premises
-  std::unordered_map<std::uint32_t, std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>>> m_atoms;  // unlinked, by name: positive, negated
+  std::vector<std::uint32_t> m_part;      // union-find over the occurrences
+  std::vector<Par> m_pars;
+  std::vector<std::uint32_t> m_premises;
+  std::vector<std::uint32_t> m_atoms;     // the atoms' nodes, by name, positive before negated
+  std::vector<Name> m_names;
+  std::vector<std::uint8_t> m_linked;     // per atom in m_atoms
+  std::vector<std::int32_t> m_label;      // per part
   bool m_units = false;
-  bool m_linked = false;
 };
 
 Sequent_prover::Net_verdict Sequent_prover::forced_net(const Sequent& sequent) const {
@@ -453,20 +505,26 @@ Sequent_prover::Net_verdict Sequent_prover::forced_net(const Sequent& sequent) c
 }
 
 // The rest of a sequent shared out among the elements of the focus that take a part of it, as a
-// search over constraints: each distinct formula of the rest has copies to place and the sides it
-// may still go to; each side must end balanced in every name and of measure 1, and a side that can
-// receive nothing more is proved at once. Choices follow the side and name with fewest remedies.
+// search over constraints. Each bundle of formulas has copies to place and the sides it may still go
+// to; each side must end balanced in every name and of measure 1; a side that can receive nothing
+// more is proved at once. In the structure of the focus taken apart, a placed formula's part carries
+// its side: no link crosses sides, so placements force links and rule out others, and what a link
+// ties to a side goes there. Questions follow the side and name with fewest remedies.
 class Sequent_prover::Sharing {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
   struct Bundle {  // formulas that go to one side together, in copies that may go to different sides
     std::vector<Id> members;
-    int copies;
-    std::size_t side;  // the only side it may go to, or any_side
+    std::vector<std::uint32_t> roots;  // per copy: a member's node in the structure
+    std::size_t side;                  // the only side it may go to, or any_side
   };
 
-  Sharing(Sequent_prover& prover, std::vector<Bundle> bundles, const std::vector<Id>& sides)
-      : m_prover(prover), m_bases(sides), m_items(std::move(bundles)) {
+  // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
+  // whose parts take nothing more.
+  Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+          std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
+      : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
+        m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, false} {
     for (const Bundle& b : m_items)
       for (Id f : b.members) note_names(f);
     for (Id f : m_bases) note_names(f);
@@ -482,7 +540,7 @@ class Sequent_prover::Sharing {
         for (const Local& c : local_charges(f)) charges.push_back(c);
         twice += m_prover.m_formulas[f].twice_measure;
       }
-      std::sort(charges.begin(), charges.end(), [](const Local& a, const Local& b) { return a.name < b.name; });
+      std::sort(charges.begin(), charges.end(), [](const Local& x, const Local& y) { return x.name < y.name; });
       std::vector<Local> summed;
       for (const Local& c : charges) {
         if (!summed.empty() && summed.back().name == c.name) {
@@ -494,30 +552,35 @@ class Sequent_prover::Sharing {
       }
       m_charges.push_back(std::move(summed));
       m_twice.push_back(twice);
-      m_start.left[k] = m_items[k].copies;
+      m_first_root.push_back(m_start.root_placed.size());
+      m_start.root_placed.resize(m_start.root_placed.size() + m_items[k].roots.size(), 0);
+      m_start.left[k] = static_cast<std::int32_t>(m_items[k].roots.size());
       if (m_items[k].side != any_side)
         for (std::size_t i = 0; i < M; ++i) m_start.barred[k * M + i] = i != m_items[k].side;
     }
     m_start.placed.assign(K * M, 0);
-    m_start.net.assign(M * L, 0);
+    m_start.net_charge.assign(M * L, 0);
     m_start.twice.assign(M, 0);
     m_start.proved.assign(M, 0);
+    for (std::size_t i = 0; i < M; ++i)
+      m_start.clash = m_start.clash || !m_start.net.set_label(m_side_roots[i], static_cast<std::int32_t>(i));
+    for (std::size_t c = 0; c < m_closed.size(); ++c)
+      m_start.clash = m_start.clash || !m_start.net.set_label(m_closed[c], static_cast<std::int32_t>(M + c));
     for (std::size_t i = 0; i < M; ++i) {
       m_start.twice[i] = m_prover.m_formulas[m_bases[i]].twice_measure;
-      for (const Local& c : local_charges(m_bases[i])) m_start.net[i * L + c.name] += c.positive - c.negated;
+      for (const Local& c : local_charges(m_bases[i])) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
     }
   }
 
-  // Looks for a share-out whose every side is provable. Unknown when a side was not decided within
-  // the round's allowance and no share-out was found.
+  // Looks for a share-out whose every side is provable.
   Outcome solve() {
     m_solution = m_start;
-    return search(m_solution);
+    return search(*m_solution);
   }
   std::vector<Id> take(std::size_t i) const {  // side i's part of the rest in the share-out found, sorted
     std::vector<Id> out;
     for (std::size_t k = 0; k < K; ++k)
-      for (std::int32_t c = 0; c < m_solution.placed[k * M + i]; ++c)
+      for (std::int32_t c = 0; c < m_solution->placed[k * M + i]; ++c)
         out.insert(out.end(), m_items[k].members.begin(), m_items[k].members.end());
     std::sort(out.begin(), out.end());
     return out;
@@ -529,12 +592,15 @@ class Sequent_prover::Sharing {
     std::int32_t positive, negated;
   };
   struct State {
-    std::vector<std::int32_t> left;     // per item: copies not yet placed
-    std::vector<std::uint8_t> barred;   // per item and side: no more copies go there
-    std::vector<std::int32_t> placed;   // per item and side
-    std::vector<std::int32_t> net;      // per side and name: positive minus negated occurrences
-    std::vector<std::int32_t> twice;    // per side: 2M
-    std::vector<std::uint8_t> proved;   // per side: complete and proved
+    Net net;                                 // the focus taken apart, each placed copy joined to its side
+    std::vector<std::uint8_t> root_placed;   // per copy of each item
+    std::vector<std::int32_t> left;          // per item: copies not yet placed
+    std::vector<std::uint8_t> barred;        // per item and side: no more copies go there
+    std::vector<std::int32_t> placed;        // per item and side
+    std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
+    std::vector<std::int32_t> twice;         // per side: 2M
+    std::vector<std::uint8_t> proved;        // per side: complete and proved
+    bool clash = false;                      // a copy could not be placed
   };
 
   void note_names(Id f) {
@@ -549,25 +615,59 @@ class Sequent_prover::Sharing {
   }
   bool open(const State& s, std::size_t k, std::size_t i) const { return s.left[k] > 0 && !s.barred[k * M + i]; }
 
-  void place(State& s, std::size_t k, std::size_t i, std::int32_t copies) const {
-    s.left[k] -= copies;
-    s.placed[k * M + i] += copies;
-    for (const Local& c : m_charges[k]) s.net[i * L + c.name] += copies * (c.positive - c.negated);
-    s.twice[i] += copies * m_twice[k];
+  // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
+  void place(State& s, std::size_t k, std::size_t i, std::size_t copy = SIZE_MAX) {
+    const auto& roots = m_items[k].roots;
+    auto label = static_cast<std::int32_t>(i);
+    for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
+      if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == label) copy = c;
+    for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
+      if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Net::no_label) copy = c;
+    if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
+      s.clash = true;  // every copy left is tied to another side
+      return;
+    }
+    s.root_placed[m_first_root[k] + copy] = 1;
+    s.left[k] -= 1;
+    s.placed[k * M + i] += 1;
+    for (const Local& c : m_charges[k]) s.net_charge[i * L + c.name] += c.positive - c.negated;
+    s.twice[i] += m_twice[k];
   }
 
-  // Draws every conclusion the constraints force: Refuted on a contradiction, Unknown when a complete
-  // side is not decided within its allowance.
+  // Contracts the structure and places the copies it ties to a side; Refuted on a cycle, on a link
+  // between sides, or on a copy tied to a side it may not go to.
+  Outcome follow_structure(State& s, bool& changed) {
+    if (s.clash || !s.net.contract()) return Outcome::Refuted;
+    for (std::size_t k = 0; k < K; ++k)
+      for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
+        if (s.root_placed[m_first_root[k] + c]) continue;
+        std::int32_t label = s.net.label(m_items[k].roots[c]);
+        if (label == Net::no_label) continue;
+        auto i = static_cast<std::size_t>(label);
+        if (i >= M || s.barred[k * M + i]) return Outcome::Refuted;
+        place(s, k, i, c);
+        changed = true;
+      }
+    return s.clash ? Outcome::Refuted : Outcome::Proved;
+  }
+
+  // Draws every conclusion the constraints force: Refuted on a contradiction.
   Outcome propagate(State& s) {
     for (bool changed = true; changed;) {
       changed = false;
+      if (follow_structure(s, changed) == Outcome::Refuted) return Outcome::Refuted;
+      if (changed) continue;
       for (std::size_t k = 0; k < K; ++k) {
         if (s.left[k] == 0) continue;
         std::size_t ways = 0, way = 0;
         for (std::size_t i = 0; i < M; ++i)
           if (!s.barred[k * M + i]) ++ways, way = i;
         if (ways == 0) return Outcome::Refuted;
-        if (ways == 1) place(s, k, way, s.left[k]), changed = true;
+        if (ways == 1) {
+          while (s.left[k] > 0 && !s.clash) place(s, k, way);
+          if (s.clash) return Outcome::Refuted;
+          changed = true;
+        }
       }
       for (std::size_t i = 0; i < M && !changed; ++i) {
         std::int32_t low = s.twice[i], high = s.twice[i];
@@ -580,15 +680,12 @@ class Sequent_prover::Sharing {
         }
         if (low > 2 || high < 2) return Outcome::Refuted;
         if (complete) {
-          if (!s.proved[i]) {
-            Outcome side = prove_side(s, i);
-            if (side != Outcome::Proved) return side;
-          }
+          if (!s.proved[i] && !prove_side(s, i)) return Outcome::Refuted;
           s.proved[i] = 1;
           continue;
         }
         for (std::size_t l = 0; l < L && !changed; ++l) {
-          std::int32_t need = s.net[i * L + l];
+          std::int32_t need = s.net_charge[i * L + l];
           if (need == 0) continue;
           std::int32_t supply = 0;
           std::size_t suppliers = 0, supplier = 0;
@@ -598,7 +695,7 @@ class Sequent_prover::Sharing {
             if (n > 0) supply += s.left[k] * n, ++suppliers, supplier = k;
           }
           if (supply < (need > 0 ? need : -need)) return Outcome::Refuted;
-          if (suppliers == 1) place(s, supplier, i, 1), changed = true;
+          if (suppliers == 1) place(s, supplier, i), changed = true;
         }
       }
     }
@@ -612,13 +709,13 @@ class Sequent_prover::Sharing {
     return 0;
   }
 
-  Outcome prove_side(const State& s, std::size_t i) {
+  bool prove_side(const State& s, std::size_t i) {
     std::vector<Id> side{m_bases[i]};
     for (std::size_t k = 0; k < K; ++k)
-      for (std::int32_t c = 0; c < s.placed[k * M + i]; ++c) side.insert(side.end(), m_items[k].members.begin(), m_items[k].members.end());
+      for (std::int32_t c = 0; c < s.placed[k * M + i]; ++c)
+        side.insert(side.end(), m_items[k].members.begin(), m_items[k].members.end());
     Sequent sequent = m_prover.sequent(side);
-    if (!m_prover.passes_counts(sequent)) return Outcome::Refuted;
-    return m_prover.provable(sequent) ? Outcome::Proved : Outcome::Refuted;
+    return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
   }
 
   // The next question: whether a copy of item k goes to side i.
@@ -626,7 +723,7 @@ class Sequent_prover::Sharing {
     std::size_t best = SIZE_MAX;
     for (std::size_t i = 0; i < M; ++i)
       for (std::size_t l = 0; l < L; ++l) {
-        std::int32_t need = s.net[i * L + l];
+        std::int32_t need = s.net_charge[i * L + l];
         if (need == 0) continue;
         std::size_t suppliers = 0, supplier = 0;
         std::int32_t supplier_fit = INT32_MIN;
@@ -652,7 +749,7 @@ class Sequent_prover::Sharing {
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const {
     std::int32_t gain = 0;
     for (const Local& c : m_charges[k]) {
-      std::int32_t v = s.net[i * L + c.name], w = v + c.positive - c.negated;
+      std::int32_t v = s.net_charge[i * L + c.name], w = v + c.positive - c.negated;
       gain += (v < 0 ? -v : v) - (w < 0 ? -w : w);
     }
     return gain;
@@ -660,30 +757,31 @@ class Sequent_prover::Sharing {
 
   Outcome search(State& s) {
     m_prover.tick();
-    Outcome forced = propagate(s);
-    if (forced != Outcome::Proved) return forced;
+    if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
     std::size_t k, i;
     if (!choose(s, k, i)) return Outcome::Proved;  // all placed, every side proved
     State with = s;
-    place(with, k, i, 1);
-    Outcome placed = search(with);
-    if (placed == Outcome::Proved) {
+    place(with, k, i);
+    if (search(with) == Outcome::Proved) {
       s = std::move(with);
-      return placed;
+      return Outcome::Proved;
     }
     s.barred[k * M + i] = 1;
-    Outcome barred = search(s);
-    return placed == Outcome::Unknown && barred == Outcome::Refuted ? Outcome::Unknown : barred;
+    return search(s);
   }
 
   Sequent_prover& m_prover;
-  std::vector<Id> m_bases;   // per side: the element of the focus
-  std::vector<Bundle> m_items;  // the rest, bundled
-  std::vector<std::uint32_t> m_names;  // the names that occur, ascending
+  std::vector<Id> m_bases;                    // per side: the element of the focus
+  std::vector<Bundle> m_items;                // the rest, bundled
+  std::vector<std::uint32_t> m_side_roots;    // per side: its element's node
+  std::vector<std::uint32_t> m_closed;        // the nodes of the elements that take nothing more
+  std::vector<std::size_t> m_first_root;      // per item: where its copies start in root_placed
+  std::vector<std::uint32_t> m_names;         // the names that occur, ascending
   std::vector<std::vector<Local>> m_charges;  // per item, summed over its members
   std::vector<std::int32_t> m_twice;          // per item: 2M of its members
   std::size_t K = 0, M = 0, L = 0;
-  State m_start, m_solution;
+  State m_start;
+  std::optional<State> m_solution;
 };
 
 Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
@@ -691,81 +789,71 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
   Sequent rest = sequent;
   remove_one(rest, focus);
   const std::vector<Id>& elements = m_formulas[focus].elements;
-  // The structure with the focus taken apart: what it ties together must go to one side, and a
-  // cycle, or two elements tied together, rule the focus out.
+  // The structure with the focus taken apart: what it ties together goes to one side, and a cycle,
+  // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
   Net net(*this, roots);
   if (!net.contract()) return Outcome::Refuted;
-  std::vector<std::uint32_t> part(roots.size());
-  std::unordered_map<std::uint32_t, std::uint32_t> part_size;
-  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[part[r] = net.part(r)];
-  std::unordered_map<std::uint32_t, std::size_t> side_of_part;  // part -> position in `elements`
-  for (std::size_t j = 0; j < elements.size(); ++j)
-    if (!side_of_part.emplace(part[rest.size() + j], j).second) return Outcome::Refuted;
+  auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
+  std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
 
   split = Split{focus, std::vector<std::vector<Id>>(elements.size())};
   std::vector<bool> used(rest.size(), false);
   std::vector<std::size_t> sharing;  // positions in `elements`
+  std::vector<std::uint32_t> closed;
   for (std::size_t j = 0; j < elements.size(); ++j) {
     const Formula& e = m_formulas[elements[j]];
-    std::uint32_t own = part[rest.size() + j];
     if (e.tag == Tag::One) {
-      if (part_size[own] > 1) return Outcome::Refuted;
+      closed.push_back(element_root(j));
       continue;
     }
     if (e.tag == Tag::Literal && positive[e.name] != e.negated) {
-      // Takes its dual and nothing else: a dual tied to this element, or one tied to nothing.
+      // Takes its dual and nothing else: a dual it is already tied to, or else one tied to nothing.
       Id dual = m_interned.at({static_cast<std::uint32_t>(Tag::Literal), !e.negated, e.name});
+      std::uint32_t own = net.part(element_root(j));
       std::size_t taken = rest.size();
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
-        if (rest[r] == dual && !used[r] && part[r] == own) taken = r;
-      if (taken == rest.size() && part_size[own] > 1) return Outcome::Refuted;
+        if (rest[r] == dual && !used[r] && net.part(static_cast<std::uint32_t>(r)) == own) taken = r;
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
-        if (rest[r] == dual && !used[r] && part_size[part[r]] == 1) taken = r;
-      if (taken == rest.size() || part_size[own] > 2) return Outcome::Refuted;
+        if (rest[r] == dual && !used[r] && part_size[net.part(static_cast<std::uint32_t>(r))] == 1) taken = r;
+      if (taken == rest.size()) return Outcome::Refuted;
+      if (net.part(static_cast<std::uint32_t>(taken)) != own && !net.link(static_cast<std::uint32_t>(taken), element_root(j)))
+        return Outcome::Refuted;
       used[taken] = true;
       split.takes[j] = {dual};
+      closed.push_back(element_root(j));
       continue;
     }
     sharing.push_back(j);
   }
-  // What is left goes to the elements that share.
+  if (!net.contract()) return Outcome::Refuted;
+  // What is left goes to the elements that share: formulas tied together in one bundle, formulas
+  // tied to nothing bundled by formula.
   std::vector<Sharing::Bundle> bundles;
   std::unordered_map<std::uint32_t, std::size_t> bundle_of_part;
-  std::unordered_map<Id, std::size_t> bundle_of_free;  // formulas tied to nothing, by formula
+  std::unordered_map<Id, std::size_t> bundle_of_free;
+  std::fill(part_size.begin(), part_size.end(), 0);
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
   for (std::size_t r = 0; r < rest.size(); ++r) {
     if (used[r]) continue;
-    std::size_t side = Sharing::any_side;
-    if (auto tied = side_of_part.find(part[r]); tied != side_of_part.end()) {
-      auto at = std::find(sharing.begin(), sharing.end(), tied->second);
-      if (at == sharing.end()) return Outcome::Refuted;  // tied to an element that takes nothing more
-      side = static_cast<std::size_t>(at - sharing.begin());
-    }
-    if (part_size[part[r]] == 1) {
+    std::uint32_t p = net.part(static_cast<std::uint32_t>(r));
+    if (part_size[p] == 1) {
       auto [at, fresh] = bundle_of_free.try_emplace(rest[r], bundles.size());
-      if (fresh) bundles.push_back({{rest[r]}, 0, side});
-      ++bundles[at->second].copies;
+      if (fresh) bundles.push_back({{rest[r]}, {}, Sharing::any_side});
+      bundles[at->second].roots.push_back(static_cast<std::uint32_t>(r));
       continue;
     }
-    auto [at, fresh] = bundle_of_part.try_emplace(part[r], bundles.size());
-    if (fresh) bundles.push_back({{}, 1, side});
+    auto [at, fresh] = bundle_of_part.try_emplace(p, bundles.size());
+    if (fresh) bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
     bundles[at->second].members.push_back(rest[r]);
   }
   if (sharing.empty()) return bundles.empty() ? Outcome::Proved : Outcome::Refuted;
-  if (sharing.size() == 1) {
-    std::vector<Id> side{elements[sharing[0]]};
-    for (const Sharing::Bundle& b : bundles)
-      for (int c = 0; c < b.copies; ++c) side.insert(side.end(), b.members.begin(), b.members.end());
-    if (!provable(this->sequent(side))) return Outcome::Refuted;
-    side.erase(side.begin());
-    std::sort(side.begin(), side.end());
-    split.takes[sharing[0]] = std::move(side);
-    return Outcome::Proved;
-  }
   std::vector<Id> bases;
-  for (std::size_t j : sharing) bases.push_back(elements[j]);
-  Sharing sharer(*this, std::move(bundles), bases);
+  std::vector<std::uint32_t> side_roots;
+  for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
+  Sharing sharer(*this, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
   Outcome outcome = sharer.solve();
   if (outcome == Outcome::Proved)
     for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);
