@@ -69,6 +69,12 @@ void Sequent_prover::set_budget(std::size_t steps) { m_budget_end = steps ? m_st
 bool Sequent_prover::is_unit_one(Id f) const { return f == m_one; }
 bool Sequent_prover::is_bot(Id f) const { return f == m_bot; }
 
+Sequent_prover::Id Sequent_prover::dual(Id literal) const {
+  const Formula& f = m_formulas[literal];
+  auto found = m_interned.find({static_cast<std::uint32_t>(Tag::Literal), !f.negated, f.name});
+  return found == m_interned.end() ? no_formula : found->second;
+}
+
 Sequent_prover::Id Sequent_prover::intern(Formula f) {
   std::vector<std::uint32_t> key{static_cast<std::uint32_t>(f.tag), f.negated, f.name};
   key.insert(key.end(), f.elements.begin(), f.elements.end());
@@ -199,10 +205,26 @@ bool Sequent_prover::derivable(const Structure& s) {
   // refutation met early does not hold up a short proof. Every verdict reached stays known.
   for (std::size_t attempt = 0;; ++attempt) {
     m_seed = attempt;
-    Outcome outcome = within(first_allowance << std::min<std::size_t>(attempt, 40),
+    m_random = attempt * 0x9e3779b97f4a7c15ULL;
+    Outcome outcome = within(first_allowance * luby(attempt + 1),
                              [&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
     if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
   }
+}
+
+// 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...: allowances that waste at most a logarithmic factor whatever the
+// length of the shortest successful attempt.
+std::size_t Sequent_prover::luby(std::size_t i) {
+  for (std::size_t k = 1;; ++k) {
+    if (i == (std::size_t{1} << k) - 1) return std::size_t{1} << (k - 1);
+    if (i < (std::size_t{1} << k) - 1) return luby(i - (std::size_t{1} << (k - 1)) + 1);
+  }
+}
+
+std::uint64_t Sequent_prover::noise() {
+  if (m_seed == 0) return 0;
+  m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
+  return m_random;
 }
 
 void Sequent_prover::tick() {
@@ -719,7 +741,7 @@ class Sequent_prover::Sharing {
   }
 
   // The next question: whether a copy of item k goes to side i.
-  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out) const {
+  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out) {
     std::size_t best = SIZE_MAX;
     for (std::size_t i = 0; i < M; ++i)
       for (std::size_t l = 0; l < L; ++l) {
@@ -730,7 +752,7 @@ class Sequent_prover::Sharing {
         for (std::size_t k = 0; k < K; ++k) {
           if (!open(s, k, i) || remedy(k, l, need) == 0) continue;
           ++suppliers;
-          std::int32_t f = fit(s, k, i);
+          std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
           if (f > supplier_fit) supplier_fit = f, supplier = k;
         }
         if (suppliers < best) best = suppliers, k_out = supplier, i_out = i;
@@ -789,6 +811,13 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
   Sequent rest = sequent;
   remove_one(rest, focus);
   const std::vector<Id>& elements = m_formulas[focus].elements;
+  {  // each positive atom of the focus needs its dual in the rest
+    Sequent left = rest;
+    for (Id e : elements) {
+      const Formula& g = m_formulas[e];
+      if (g.tag == Tag::Literal && positive[g.name] != g.negated && !remove_one(left, dual(e))) return Outcome::Refuted;
+    }
+  }
   // The structure with the focus taken apart: what it ties together goes to one side, and a cycle,
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
@@ -811,7 +840,7 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
     }
     if (e.tag == Tag::Literal && positive[e.name] != e.negated) {
       // Takes its dual and nothing else: a dual it is already tied to, or else one tied to nothing.
-      Id dual = m_interned.at({static_cast<std::uint32_t>(Tag::Literal), !e.negated, e.name});
+      Id dual = this->dual(elements[j]);
       std::uint32_t own = net.part(element_root(j));
       std::size_t taken = rest.size();
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)

@@ -76,8 +76,10 @@ class Sequent_prover {
   struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
     std::size_t level;
   };
-  static constexpr std::size_t first_allowance = 64;  // steps, doubled each round
+  static constexpr std::size_t first_allowance = 1024;  // steps, doubled each round
 
+  static constexpr Id no_formula = UINT32_MAX;
+  Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);
   Id literal(bool negated, const std::string& name);
   Id compound(Tag tag, const std::vector<Id>& list);  // interned without its units, nested lists spliced
@@ -99,6 +101,9 @@ class Sequent_prover {
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps = 0, m_budget_end = 0;
+  static std::size_t luby(std::size_t i);
+  std::uint64_t noise();            // 0 in the first attempt, random in later ones
+  std::uint64_t m_random = 0;
   std::size_t m_seed = 0;           // which way the current attempt takes among equally good focuses
   std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
