@@ -10,6 +10,7 @@
 #include "rules/canonical.h"
 #include "rules/history.h"
 #include "search/search.h"
+#include "search/sequent.h"
 #include "types/console.h"
 
 namespace Prove {
@@ -78,9 +79,10 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
     } else {
       io.write("not derivable\n");
       refuted = true;
-      Structure flat = normalise(*typed, true);
-      if (!structural_equal(flat, *typed) &&
-          search(flat, deadline_after(options.timeout_seconds)).verdict == Verdict::Derivable) {
+      if (std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds)))
+        io.write(*why + "\n");
+      Structure flat = canonical_form(*typed);
+      if (!structural_equal(flat, *typed) && verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
         io.write("its flat form is derivable: ");
         io.write(flat);
         io.write("\n");

@@ -66,8 +66,7 @@ Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline) :
 
 void Sequent_prover::set_budget(std::size_t steps) { m_budget_end = steps ? m_steps + steps : 0; }
 
-bool Sequent_prover::is_unit_one(Id f) const { return f == m_one; }
-bool Sequent_prover::is_bot(Id f) const { return f == m_bot; }
+const std::vector<Sequent_prover::Id>& Sequent_prover::elements_of(Id f) const { return m_formulas[f].elements; }
 
 Sequent_prover::Id Sequent_prover::dual(Id literal) const {
   const Formula& f = m_formulas[literal];
@@ -225,6 +224,12 @@ std::uint64_t Sequent_prover::noise() {
   if (m_seed == 0) return 0;
   m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
   return m_random;
+}
+
+std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
+  Outcome outcome = within(steps, [&] { return derivable(s) ? Outcome::Proved : Outcome::Refuted; });
+  if (outcome == Outcome::Unknown) return std::nullopt;
+  return outcome == Outcome::Proved;
 }
 
 void Sequent_prover::tick() {

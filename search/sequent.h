@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,14 +40,14 @@ class Sequent_prover {
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline);
 
   bool derivable(const Structure& s);      // s canonical and without -bot
+  std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
   void set_budget(std::size_t steps);      // Out_of_time after this many more sequents; 0: only the deadline
 
   Id formula(const Structure& s);                // interns s, a canonical structure without -bot
   Sequent sequent(const std::vector<Id>& formulas) const;  // pars opened into their elements, bots dropped, sorted
   bool provable(const Sequent& sequent);         // the sequent calculus proves it
   const Split& split(const Sequent& sequent);    // a proved sequent's split; it has a times
-  bool is_unit_one(Id f) const;
-  bool is_bot(Id f) const;
+  const std::vector<Id>& elements_of(Id f) const;  // a par's or times' elements, sorted
 
  private:
   enum class Tag : std::uint8_t { Literal, One, Bot, Par, Times };

@@ -45,16 +45,42 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
   EXPECT_EQ(all.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nderivable\n\t1 \n\n\n");
   Testing::Outcome mixed = run({"prove", "--", "-a", "[ ( a * -b ) | [ b | -a ] ]"});
   EXPECT_EQ(mixed.status, 1);
-  EXPECT_EQ(mixed.out, "not derivable\nnot derivable\nits flat form is derivable: [ -a  | b  | ( -b  * a ) ] \n");
+  EXPECT_EQ(mixed.out,
+            "not derivable\natom a occurs 0 times, -a 1 time\nnot derivable\n"
+            "no rule applies to [ [ -a  | b ]  | ( -b  * a ) ] \nits flat form is derivable: [ -a  | b  | ( -b  * a ) ] \n");
   Testing::Outcome lines = run({"prove"}, "[ a | -a ]\n\n[ a |\n");
   EXPECT_EQ(lines.status, 2);
   EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
 }
 
+TEST_F(Cli, NotDerivableWithReasonAndFlatForm) {
+  struct Case {
+    std::string input, expected;
+  };
+  const Case cases[] = {
+      // The flat form unwraps every one-element bracket at every depth.
+      {"[ ( [ a | -a ] ) ]", "not derivable\nno rule applies to ( ) \nits flat form is derivable: [ -a  | a ] \n"},
+      {"( ( 1 ) )", "not derivable\nno rule applies to ( ) \nits flat form is derivable: 1 \n"},
+      {"[ [ 1 ] ]", "not derivable\nno rule applies to [ [ 1 ] ] \nits flat form is derivable: 1 \n"},
+      {"[ [ a | -a ] ]", "not derivable\nno rule applies to [ 1 ] \nits flat form is derivable: [ -a  | a ] \n"},
+      {"[ b | b | -b ]", "not derivable\natom b occurs 2 times, -b 1 time\n"},
+      {"( a * -a )", "not derivable\nthe measure is 0; a derivable structure has measure 1\n"},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", "not derivable\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Testing::Outcome outcome = run({"prove", "--", c.input});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, c.expected);
+  }
+}
+
 TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
   const std::vector<std::string> problems = {"[ a | b | 1 | ( -a * -b * bot ) ]", "[ ( a * b ) | -a | -b ]",
                                              "[ ( a * ( b * c ) ) | -a | -b | -c ]", "1", "[ a | -a | bot ]",
-                                             "( 1 * [ a | -a ] * [ bot | 1 ] )"};
+                                             "( 1 * [ a | -a ] * [ bot | 1 ] )", "( 1 * 1 * 1 * [ ( 1 * 1 ) ] )",
+                                             "( 1 * ( [ 1 ] * 1 * 1 ) )",
+                                             "[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]"};
   for (const std::string& problem : problems) {
     SCOPED_TRACE(problem);
     Testing::Outcome answers = run({"prove", "--answers", problem});

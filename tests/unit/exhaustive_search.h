@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rules/choices.h"
-#include "search/search.h"
+#include "rules/menu.h"
 #include "types/structure.h"
 
 namespace Testing {
@@ -20,9 +20,11 @@ class Exhaustive_search {
     if (s.is_atom_named("1")) return true;
     if (auto known = m_known.find(s); known != m_known.end()) return known->second;
     bool result = false;
-    for (int menu = 1; menu <= 4 && !result; ++menu)
-      for (const Prove::Choice& c : Prove::offered_choices(Prove::menu_rule(menu), s))
+    for (const Prove::Menu_entry& entry : Prove::menu) {
+      if (!entry.rule || result) continue;
+      for (const Prove::Choice& c : Prove::offered_choices(*entry.rule, s))
         if ((result = derivable(c.result))) break;
+    }
     m_known.emplace(s, result);
     return result;
   }

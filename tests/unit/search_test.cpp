@@ -42,10 +42,39 @@ TEST(Search, Verdicts) {
       {"[ ( a * -b ) | b | -a ]", Verdict::Derivable},
       {"( 1 * [ a | -a ] )", Verdict::Derivable},
       {"[ ( a * -a ) | b | -b ]", Verdict::Not_derivable},  // a and -a stand in sibling elements of a times
+      // The first rule unwraps and splices the typed [ ( 1 * 1 ) ]: no split of the root times before it.
+      {"( 1 * 1 * 1 * [ ( 1 * 1 ) ] )", Verdict::Derivable},
+      {"( 1 * ( [ 1 ] * 1 * 1 ) )", Verdict::Derivable},
+      {"( [ a | ( -a * [ b ] ) ] * -b )", Verdict::Not_derivable},
+      {"[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]", Verdict::Derivable},
+      {"[ -bot | bot ]", Verdict::Derivable},
+      {"[ -bot | ( bot * [ a | -a ] ) ]", Verdict::Derivable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
     EXPECT_EQ(verdict_of(c.input), c.expected);
+  }
+}
+
+TEST(Search, WhyNotDerivable) {
+  struct Case {
+    std::string_view input, expected;  // "" for no reason given
+  };
+  const Case cases[] = {
+      {"[ a | b | -b | -b ]", "atom a occurs 1 time, -a 0 times"},
+      {"[ b | b | -b | a | -a ]", "atom b occurs 2 times, -b 1 time"},
+      {"bot", "the measure is 0; a derivable structure has measure 1"},
+      {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
+      {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
+      {"[ [ a | -a ] ]", "no rule applies to [ 1 ] "},
+      {"[ 1 ]", "no rule applies to [ 1 ] "},
+      {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ] "},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", ""},  // balanced, measure 1: a failed search
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    std::optional<std::string> why = Prove::why_not_derivable(Prove::sort_structure(Testing::parse(c.input)), far_deadline());
+    EXPECT_EQ(why.value_or(""), c.expected);
   }
 }
 

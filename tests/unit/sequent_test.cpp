@@ -4,6 +4,7 @@
 
 #include "rules/canonical.h"
 #include "rules/choices.h"
+#include "rules/menu.h"
 #include "search/sequent.h"
 #include "tests/unit/exhaustive_search.h"
 #include "tests/unit/helpers.h"
@@ -87,9 +88,11 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
     bool fast = prover.derivable(s);
     ASSERT_EQ(fast, rules.derivable(s));
     derivable += fast;
-    for (int menu = 1; menu <= 4; ++menu)
-      for (const Prove::Choice& c : Prove::offered_choices(Prove::menu_rule(menu), s))
+    for (const Prove::Menu_entry& entry : Prove::menu) {
+      if (!entry.rule) continue;
+      for (const Prove::Choice& c : Prove::offered_choices(*entry.rule, s))
         EXPECT_TRUE(Prove::is_canonical(c.result)) << Testing::shown(c.result);
+    }
   }
   EXPECT_GT(derivable, 300);
 }
