@@ -53,6 +53,24 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
   EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
 }
 
+// A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the
+// sequent proof the search finds, take the dialogue to the unit.
+TEST_F(Cli, AnswersOfAHundredAtomStructureReplay) {
+  const std::string problem =
+      "[ ( w * g * s * b ) | ( -r * 1 ) | -s | ( [ -k | ( y * k ) | -y ] * -m ) | ( m * d * j )"
+      " | ( -k * -w ) | ( h * s * j ) | ( m * -i ) | ( i * -x ) | f | h | ( -p * -u * -a * 1 ) | u"
+      " | ( r * -g * -j * -j * -o ) | ( -c * -m ) | -j | a | ( r * -s * [ -r | ( -a * b * r ) ] )"
+      " | ( -u * p * -g * s ) | -p | -j | u | s | ( i * f * -k ) | j | ( x * -q ) | q | ( a * -f ) | i"
+      " | ( -y * -b * -u ) | ( y * -f * [ -f | k ] * o * -m * -i * [ -o | s | d"
+      " | ( -s * x * -d * o ) ] ) | -r | -x | ( p * -b ) | k | -d | -y | -h | u | ( c * j * -h )"
+      " | ( f * -s * y * -s ) | ( -i * m ) | g ]";
+  Testing::Outcome answers = run({"prove", "--answers", "--", problem});
+  ASSERT_EQ(answers.status, 0);
+  ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
+  Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+  EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
+}
+
 TEST_F(Cli, NotDerivableWithReasonAndFlatForm) {
   struct Case {
     std::string input, expected;
