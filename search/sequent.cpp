@@ -319,48 +319,6 @@ const Sequent_prover::Split& Sequent_prover::split(const Sequent& sequent) {
   return verdict.split;
 }
 
-bool Sequent_prover::search(const Sequent& sequent, Split& split) {
-  // Of each name, the sign that stands more often as an element of a times is positive.
-  std::vector<std::pair<std::uint32_t, int>> votes;
-  std::vector<Id> focuses;
-  for (std::size_t i = 0; i < sequent.size(); ++i) {
-    const Formula& f = m_formulas[sequent[i]];
-    if (f.tag != Tag::Times || (i > 0 && sequent[i] == sequent[i - 1])) continue;
-    focuses.push_back(sequent[i]);
-    for (Id e : f.elements)
-      if (m_formulas[e].tag == Tag::Literal) votes.push_back({m_formulas[e].name, m_formulas[e].negated ? -1 : 1});
-  }
-  std::sort(votes.begin(), votes.end());
-  std::vector<bool> positive(m_names.size(), true);
-  for (std::size_t i = 0; i < votes.size();) {
-    int sum = 0;
-    std::size_t j = i;
-    for (; j < votes.size() && votes[j].first == votes[i].first; ++j) sum += votes[j].second;
-    positive[votes[i].first] = sum >= 0;
-    i = j;
-  }
-  // The times whose elements leave fewest to share come first.
-  auto sharers = [&](Id t) {
-    int n = 0;
-    for (Id e : m_formulas[t].elements) {
-      const Formula& g = m_formulas[e];
-      n += g.tag == Tag::One ? 0 : g.tag == Tag::Literal && positive[g.name] != g.negated ? 0 : 1;
-    }
-    return n;
-  };
-  std::vector<std::pair<int, Id>> order;
-  for (Id t : focuses) order.push_back({sharers(t), t});
-  // Ties broken by the attempt's seed: each new attempt takes another way through them.
-  auto key = [&](const std::pair<int, Id>& o) {
-    std::size_t h = (o.second + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
-    return std::pair{o.first, m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : std::size_t{0}};
-  };
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
-  for (const auto& [n, t] : order)
-    if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
-  return false;
-}
-
 // The proof structure of a sequent: its formulas as trees of occurrences, with the axiom links that
 // no choice avoids: of a name with one occurrence of each sign, and of an atom with one partner left
 // that closes no cycle. Contracted as it grows: the ends of a link or of a times edge merge, and a par
@@ -443,6 +401,7 @@ class Sequent_prover::Net {
     own = label;
     return true;
   }
+
   bool link(std::uint32_t x, std::uint32_t y) {  // the axiom link of two atoms; false when it closes a cycle
     if (find(x) == find(y)) return false;
     for (std::uint32_t at : {x, y})
@@ -531,6 +490,74 @@ Sequent_prover::Net_verdict Sequent_prover::forced_net(const Sequent& sequent) c
   return Net(*this, sequent).verdict();
 }
 
+bool Sequent_prover::search(const Sequent& sequent, Split& split) {
+  // Of each name, the sign that stands more often as an element of a times is positive.
+  std::vector<std::pair<std::uint32_t, int>> votes;
+  std::vector<Id> focuses;
+  for (std::size_t i = 0; i < sequent.size(); ++i) {
+    const Formula& f = m_formulas[sequent[i]];
+    if (f.tag != Tag::Times || (i > 0 && sequent[i] == sequent[i - 1])) continue;
+    focuses.push_back(sequent[i]);
+    for (Id e : f.elements)
+      if (m_formulas[e].tag == Tag::Literal) votes.push_back({m_formulas[e].name, m_formulas[e].negated ? -1 : 1});
+  }
+  std::sort(votes.begin(), votes.end());
+  std::vector<bool> positive(m_names.size(), true);
+  for (std::size_t i = 0; i < votes.size();) {
+    int sum = 0;
+    std::size_t j = i;
+    for (; j < votes.size() && votes[j].first == votes[i].first; ++j) sum += votes[j].second;
+    positive[votes[i].first] = sum >= 0;
+    i = j;
+  }
+  // The times whose elements leave fewest to share come first.
+  auto sharers = [&](Id t) {
+    int n = 0;
+    for (Id e : m_formulas[t].elements) {
+      const Formula& g = m_formulas[e];
+      n += g.tag == Tag::One ? 0 : g.tag == Tag::Literal && positive[g.name] != g.negated ? 0 : 1;
+    }
+    return n;
+  };
+  // The structure with every times of the sequent taken apart: a cycle there refutes the sequent, and
+  // a times whose elements it ties together is no focus.
+  std::vector<Id> roots;
+  std::unordered_map<Id, std::pair<std::size_t, std::size_t>> element_roots;  // a times standing once -> its roots
+  for (std::size_t i = 0; i < sequent.size(); ++i) {
+    const Formula& f = m_formulas[sequent[i]];
+    bool once = (i == 0 || sequent[i - 1] != sequent[i]) && (i + 1 == sequent.size() || sequent[i + 1] != sequent[i]);
+    if (f.tag != Tag::Times) {
+      roots.push_back(sequent[i]);
+      continue;
+    }
+    if (once) element_roots[sequent[i]] = {roots.size(), roots.size() + f.elements.size()};
+    roots.insert(roots.end(), f.elements.begin(), f.elements.end());
+  }
+  Net apart(*this, roots);
+  if (!apart.contract()) return false;
+  auto tied = [&](Id t) {
+    auto found = element_roots.find(t);
+    if (found == element_roots.end()) return false;
+    std::vector<std::uint32_t> parts;
+    for (std::size_t r = found->second.first; r < found->second.second; ++r) parts.push_back(apart.part(static_cast<std::uint32_t>(r)));
+    std::sort(parts.begin(), parts.end());
+    return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
+  };
+  std::vector<std::pair<int, Id>> order;
+  for (Id t : focuses)
+    if (!tied(t)) order.push_back({sharers(t), t});
+  // Ties broken by the attempt's seed: each new attempt takes another way through them.
+  auto key = [&](const std::pair<int, Id>& o) {
+    std::size_t h = (o.second + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
+    return std::pair{o.first, m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : std::size_t{0}};
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  for (const auto& [n, t] : order)
+    if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
+  return false;
+}
+
+
 // The rest of a sequent shared out among the elements of the focus that take a part of it, as a
 // search over constraints. Each bundle of formulas has copies to place and the sides it may still go
 // to; each side must end balanced in every name and of measure 1; a side that can receive nothing
@@ -551,7 +578,7 @@ class Sequent_prover::Sharing {
   Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
           std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
       : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-        m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, false} {
+        m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, false, true} {
     for (const Bundle& b : m_items)
       for (Id f : b.members) note_names(f);
     for (Id f : m_bases) note_names(f);
@@ -628,6 +655,7 @@ class Sequent_prover::Sharing {
     std::vector<std::int32_t> twice;         // per side: 2M
     std::vector<std::uint8_t> proved;        // per side: complete and proved
     bool clash = false;                      // a copy could not be placed
+    bool dirty = true;                       // placed since the structure was last contracted
   };
 
   void note_names(Id f) {
@@ -655,6 +683,7 @@ class Sequent_prover::Sharing {
       return;
     }
     s.root_placed[m_first_root[k] + copy] = 1;
+    s.dirty = true;
     s.left[k] -= 1;
     s.placed[k * M + i] += 1;
     for (const Local& c : m_charges[k]) s.net_charge[i * L + c.name] += c.positive - c.negated;
@@ -664,7 +693,11 @@ class Sequent_prover::Sharing {
   // Contracts the structure and places the copies it ties to a side; Refuted on a cycle, on a link
   // between sides, or on a copy tied to a side it may not go to.
   Outcome follow_structure(State& s, bool& changed) {
-    if (s.clash || !s.net.contract()) return Outcome::Refuted;
+    if (s.clash) return Outcome::Refuted;
+    if (!s.dirty) return Outcome::Proved;
+    s.dirty = false;
+    m_prover.tick();
+    if (!s.net.contract()) return Outcome::Refuted;
     for (std::size_t k = 0; k < K; ++k)
       for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
         if (s.root_placed[m_first_root[k] + c]) continue;
@@ -678,39 +711,48 @@ class Sequent_prover::Sharing {
     return s.clash ? Outcome::Refuted : Outcome::Proved;
   }
 
-  // Draws every conclusion the constraints force: Refuted on a contradiction.
+  // Draws every conclusion the constraints force, the counts' first, then the structure's, then
+  // proves the sides that are complete: Refuted on a contradiction.
   Outcome propagate(State& s) {
+    for (bool tied = true; tied;) {
+      if (!follow_counts(s)) return Outcome::Refuted;
+      tied = false;
+      if (follow_structure(s, tied) == Outcome::Refuted) return Outcome::Refuted;
+    }
+    for (std::size_t i = 0; i < M; ++i) {
+      bool complete = true;
+      for (std::size_t k = 0; k < K && complete; ++k) complete = !open(s, k, i);
+      if (s.proved[i] || !complete) continue;
+      if (!prove_side(s, i)) return Outcome::Refuted;
+      s.proved[i] = 1;
+    }
+    return Outcome::Proved;
+  }
+
+  // Places what the counts force; false on a contradiction.
+  bool follow_counts(State& s) {
     for (bool changed = true; changed;) {
       changed = false;
-      if (follow_structure(s, changed) == Outcome::Refuted) return Outcome::Refuted;
-      if (changed) continue;
       for (std::size_t k = 0; k < K; ++k) {
         if (s.left[k] == 0) continue;
         std::size_t ways = 0, way = 0;
         for (std::size_t i = 0; i < M; ++i)
           if (!s.barred[k * M + i]) ++ways, way = i;
-        if (ways == 0) return Outcome::Refuted;
+        if (ways == 0) return false;
         if (ways == 1) {
           while (s.left[k] > 0 && !s.clash) place(s, k, way);
-          if (s.clash) return Outcome::Refuted;
+          if (s.clash) return false;
           changed = true;
         }
       }
       for (std::size_t i = 0; i < M && !changed; ++i) {
         std::int32_t low = s.twice[i], high = s.twice[i];
-        bool complete = true;
         for (std::size_t k = 0; k < K; ++k) {
           if (!open(s, k, i)) continue;
-          complete = false;
           std::int32_t t = s.left[k] * m_twice[k];
           (t < 0 ? low : high) += t;
         }
-        if (low > 2 || high < 2) return Outcome::Refuted;
-        if (complete) {
-          if (!s.proved[i] && !prove_side(s, i)) return Outcome::Refuted;
-          s.proved[i] = 1;
-          continue;
-        }
+        if (low > 2 || high < 2) return false;
         for (std::size_t l = 0; l < L && !changed; ++l) {
           std::int32_t need = s.net_charge[i * L + l];
           if (need == 0) continue;
@@ -721,12 +763,16 @@ class Sequent_prover::Sharing {
             std::int32_t n = remedy(k, l, need);
             if (n > 0) supply += s.left[k] * n, ++suppliers, supplier = k;
           }
-          if (supply < (need > 0 ? need : -need)) return Outcome::Refuted;
-          if (suppliers == 1) place(s, supplier, i), changed = true;
+          if (supply < (need > 0 ? need : -need)) return false;
+          if (suppliers == 1) {
+            place(s, supplier, i);
+            if (s.clash) return false;
+            changed = true;
+          }
         }
       }
     }
-    return Outcome::Proved;
+    return true;
   }
 
   // How many occurrences of the name at l of the sign that `need` lacks item k holds.
@@ -782,6 +828,8 @@ class Sequent_prover::Sharing {
     return gain;
   }
 
+  // The unlinked atom of a side with fewest partners left, and those partners; false when no atom
+  // of a side is left unlinked.
   Outcome search(State& s) {
     m_prover.tick();
     if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
@@ -813,15 +861,22 @@ class Sequent_prover::Sharing {
 
 Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
                                                   Split& split) {
+  tick();
   Sequent rest = sequent;
   remove_one(rest, focus);
   const std::vector<Id>& elements = m_formulas[focus].elements;
-  {  // each positive atom of the focus needs its dual in the rest
+  {  // each positive atom of the focus needs its dual in the rest; with nothing to share, that is all
     Sequent left = rest;
+    bool shares = false;
     for (Id e : elements) {
       const Formula& g = m_formulas[e];
-      if (g.tag == Tag::Literal && positive[g.name] != g.negated && !remove_one(left, dual(e))) return Outcome::Refuted;
+      if (g.tag == Tag::Literal && positive[g.name] != g.negated) {
+        if (!remove_one(left, dual(e))) return Outcome::Refuted;
+      } else {
+        shares = shares || g.tag != Tag::One;
+      }
     }
+    if (!shares && !left.empty()) return Outcome::Refuted;
   }
   // The structure with the focus taken apart: what it ties together goes to one side, and a cycle,
   // or two elements tied together, rule the focus out.
