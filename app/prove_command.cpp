@@ -11,6 +11,7 @@
 #include "rules/canonical.h"
 #include "rules/history.h"
 #include "search/search.h"
+#include "search/sequent.h"
 #include "types/console.h"
 
 namespace Prove {
@@ -102,11 +103,14 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
     } else {
       verdict("not derivable", text);
       refuted = true;
-      Structure flat = normalise(*typed, true);
-      if (!options.brief && !structural_equal(flat, *typed) &&
-          search(flat, deadline_after(options.timeout_seconds)).verdict == Verdict::Derivable) {
-        std::string form = Types::to_console(flat);
-        io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
+      if (!options.brief) {
+        if (std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds)))
+          io.write(*why + "\n");
+        Structure flat = canonical_form(*typed);
+        if (!structural_equal(flat, *typed) && verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
+          std::string form = Types::to_console(flat);
+          io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
+        }
       }
     }
     io.flush();

@@ -8,6 +8,9 @@
 #include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "rules/internal_error.h"
+#include "search/plan.h"
+#include "search/sequent.h"
+#include "types/console.h"
 
 namespace Prove {
 
@@ -54,62 +57,84 @@ bool partners_reachable(const Structure& s) {
 
 struct Timeout {};
 
+// The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
+// Each canonical structure without -bot that a choice reaches is the prover's to decide, the
+// candidates of one structure in rounds of growing allowances, so that no long refutation holds up a
+// short proof beside it.
 class Searcher {
  public:
-  explicit Searcher(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
+  Searcher(Sequent_prover& prover, std::chrono::steady_clock::time_point deadline)
+      : m_prover(prover), m_deadline(deadline) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
-  // root is decided element by element: no rule moves anything between them.
+  // root is decided element by element when no rule will reshape it: no rule moves anything between
+  // the elements of a canonical times.
   bool derivable(const Structure& s) {
     if (s.is_atom_named("1")) return true;
+    if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
     if (++m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Timeout{};
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
-    if (auto known = m_known.find(key); known != m_known.end()) return known->second;
+    if (auto known = m_known.find(key); known != m_known.end()) return known->second.has_value();
     if (m_open.count(key)) return false;
-    bool result;
+    std::optional<Move> way;
     if (!partners_reachable(s)) {
-      result = false;
-    } else if (s.kind() == Kind::Times && s.elements().size() >= 2) {
-      result = std::all_of(s.elements().begin(), s.elements().end(),
-                           [&](const Structure& e) { return balanced(e) && twice_measure(e) == 2 && derivable(e); });
+      way = std::nullopt;
+    } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
+      bool all = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
+        return balanced(e) && twice_measure(e) == 2 && derivable(e);
+      });
+      if (all) way = first_derivable(s);
     } else {
       m_open.insert(key);
-      result = some_choice(s, [&](const Move& m) { return derivable(m.result); });
+      way = first_derivable(s);
       m_open.erase(key);
     }
-    m_known.emplace(key, result);
-    return result;
+    m_known.emplace(key, way);
+    return way.has_value();
   }
 
-  // The moves of a derivable structure, taking at each step the first choice that stays derivable.
+  // The moves of a derivable structure, up to the first canonical structure without -bot.
   std::vector<Move> derivation(Structure s) {
     std::vector<Move> moves;
-    while (!s.is_atom_named("1")) {
-      bool found = some_choice(s, [&](const Move& m) {
-        if (!derivable(m.result)) return false;
-        moves.push_back(m);
-        return true;
-      });
-      if (!found) internal_error(13);  // s was found derivable, so one of its choices is
-      s = moves.back().result;
+    while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
+      derivable(s);
+      auto known = m_known.find(sort_structure(s));
+      if (known == m_known.end() || !known->second) internal_error(13);  // s was found derivable, so one of its choices is
+      moves.push_back(*known->second);
+      s = known->second->result;
     }
     return moves;
   }
 
  private:
-  // Tries the choices of every rule in a good order until `take` accepts one.
-  template <class Take>
-  bool some_choice(const Structure& s, Take&& take) {
+  // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
+  // occurs just twice in the whole structure (the pairing every proof must make), then the rest.
+  std::optional<Move> first_derivable(const Structure& s) {
+    std::vector<Move> canonical, other;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
       std::vector<Choice> choices = offered_choices(*rule, s);
-      for (std::size_t i : trial_order(*rule, choices, s))
-        if (take(Move{menu_number(*rule), i + 1, choices.size(), choices[i].result})) return true;
+      for (std::size_t i : trial_order(*rule, choices, s)) {
+        Move m{menu_number(*rule), i + 1, choices.size(), choices[i].result};
+        (is_canonical(m.result) && !has_negated_bot(m.result) ? canonical : other).push_back(m);
+      }
     }
-    return false;
+    std::vector<bool> refuted(canonical.size(), false);
+    for (std::size_t round = 0;; ++round) {
+      bool open = false;
+      for (std::size_t i = 0; i < canonical.size(); ++i) {
+        if (refuted[i]) continue;
+        std::optional<bool> verdict = m_prover.derivable_within(canonical[i].result, std::size_t{4096} << (2 * round));
+        if (verdict == true) return canonical[i];
+        refuted[i] = verdict.has_value();
+        open = open || !verdict;
+      }
+      if (round == 0)
+        for (const Move& m : other)
+          if (derivable(m.result)) return m;
+      if (!open) return std::nullopt;
+    }
   }
 
-  // The unit rules first (they only drop a neutral unit), then ai pairing the atoms whose name occurs
-  // just twice in the whole structure (the pairing every proof must make), then the rest in order.
   static std::vector<std::size_t> trial_order(const Rule& rule, const std::vector<Choice>& choices, const Structure& s) {
     std::vector<std::size_t> order(choices.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -125,11 +150,39 @@ class Searcher {
     return order;
   }
 
+  Sequent_prover& m_prover;
   std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps = 0;
-  std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // sorted forms decided so far
-  std::unordered_set<Structure, Types::Structure_hash> m_open;    // sorted forms on the current path
+  std::unordered_map<Structure, std::optional<Move>, Types::Structure_hash> m_known;  // sorted form -> a way on, if any
+  std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
 };
+
+// The moves from a derivable canonical structure without -bot: read off the proof; where the proof
+// cannot be followed, on from there by the choices the prover finds derivable.
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, std::chrono::steady_clock::time_point deadline) {
+  Planner planner(prover, s, deadline);
+  try {
+    planner.run();
+    return planner.moves();
+  } catch (const Plan_stuck&) {
+  }
+  std::vector<Move> moves = planner.moves();
+  Searcher searcher(prover, deadline);
+  Structure at = planner.current();
+  while (!at.is_atom_named("1")) {
+    std::optional<Move> next;
+    for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
+      std::vector<Choice> choices = offered_choices(*rule, at);
+      for (std::size_t i = 0; i < choices.size() && !next; ++i)
+        if (prover.derivable(choices[i].result)) next = Move{menu_number(*rule), i + 1, choices.size(), choices[i].result};
+      if (next) break;
+    }
+    if (!next) throw Plan_stuck{};  // cannot happen: a derivable structure has a derivable choice
+    moves.push_back(*next);
+    at = next->result;
+  }
+  return moves;
+}
 
 }  // namespace
 
@@ -148,16 +201,77 @@ long twice_measure(const Structure& s) {
   return 0;
 }
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
+namespace {
+
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves) {
   if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
-  Searcher searcher(deadline);
+  Sequent_prover prover(deadline);
   try {
-    if (searcher.derivable(typed)) return {Verdict::Derivable, searcher.derivation(typed)};
-    return {Verdict::Not_derivable, {}};
+    bool provable_form = !has_negated_bot(typed);
+    if (provable_form && is_canonical(typed)) {
+      if (!prover.derivable(typed)) return {Verdict::Not_derivable, {}};
+      if (!with_moves) return {Verdict::Derivable, {}};
+      return {Verdict::Derivable, canonical_derivation(prover, typed, deadline)};
+    }
+    // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
+    // structure: a flat form the prover refutes refutes the structure typed.
+    if (provable_form && !prover.derivable(canonical_form(typed))) return {Verdict::Not_derivable, {}};
+    Searcher searcher(prover, deadline);
+    if (!searcher.derivable(typed)) return {Verdict::Not_derivable, {}};
+    if (!with_moves) return {Verdict::Derivable, {}};
+    std::vector<Move> moves = searcher.derivation(typed);
+    Structure reached = moves.empty() ? typed : moves.back().result;
+    if (!reached.is_atom_named("1")) {
+      std::vector<Move> rest = canonical_derivation(prover, reached, deadline);
+      moves.insert(moves.end(), rest.begin(), rest.end());
+    }
+    return {Verdict::Derivable, moves};
   } catch (const Timeout&) {
     return {Verdict::Unknown, {}};
+  } catch (const Out_of_time&) {
+    return {Verdict::Unknown, {}};
   }
+}
+
+std::string occurrences(long n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
+
+}  // namespace
+
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
+  return search(typed, deadline, true);
+}
+
+Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
+  return search(typed, deadline, false).verdict;
+}
+
+std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
+  Atom_counts counts;
+  count_atoms(typed, counts);
+  for (const auto& [name, signs] : counts)
+    if (signs.first != signs.second)
+      return "atom " + name + " occurs " + occurrences(signs.first) + ", -" + name + " " + occurrences(signs.second);
+  if (long twice = twice_measure(typed); twice != 2)
+    return "the measure is " + std::to_string(twice / 2) + "; a derivable structure has measure 1";
+  // The only choice there is, step after step, until none is left.
+  Structure s = typed;
+  for (int step = 0; step < 1000 && !s.is_atom_named("1"); ++step) {
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::size_t found = 0;
+    for (const Rule* rule : {&ai_rule, &dlis_rule, &u1_rule, &u2_rule}) found += instances(*rule, s).size();
+    if (found == 0) {
+      std::string form = Types::to_console(s);
+      return "no rule applies to " + form.substr(0, form.find_last_not_of(' ') + 1);
+    }
+    if (found > 64) break;  // choices enough that one of them may well lead on
+    std::vector<Choice> choices;
+    for (const Rule* rule : {&ai_rule, &dlis_rule, &u1_rule, &u2_rule})
+      for (Choice& c : offered_choices(*rule, s)) choices.push_back(std::move(c));
+    if (choices.size() != 1) break;
+    s = choices.front().result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace Prove

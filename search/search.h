@@ -9,17 +9,11 @@
 #include "rules/choices.h"
 #include "rules/menu.h"
 #include "rules/rules.h"
+#include "search/move.h"
 
 namespace Prove {
 
 enum class Verdict { Derivable, Not_derivable, Unknown };
-
-struct Move {               // one step of a found derivation, as the dialogue would take it
-  int menu_choice;          // a rule's number in the menu; backtrack (nothing to undo) ends a proof of the typed unit
-  std::size_t number;       // the choice's number in the listing, from 1
-  std::size_t offered;      // how many choices were listed: the dialogue asks only when more than one
-  Structure result;
-};
 
 struct Search_result {
   Verdict verdict;
@@ -29,8 +23,15 @@ struct Search_result {
 // The measure M, an invariant every rule keeps, which is 1 for the unit (balanced() is the other).
 long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, other atoms 1, times of k: sum - 2(k-1)
 
-// Searches the dialogue's choices from the typed (sorted) structure for a way to the unit 1.
+// Decides whether the dialogue's choices take the typed (sorted) structure to the unit 1, and finds
+// them. A canonical structure without -bot is decided in the sequent calculus and its moves read off
+// the proof; otherwise the dialogue's own choices are searched until a canonical structure is reached.
 // Complete: Not_derivable means no sequence of choices reaches 1. Unknown when the deadline passes.
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline);
+Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline);  // the verdict alone
+
+// Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,
+// or a structure no rule applies to, reached by the only choices there are. Nothing otherwise.
+std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace Prove

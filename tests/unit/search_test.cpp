@@ -9,6 +9,8 @@
 #include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "search/search.h"
+#include "search/sequent.h"
+#include "tests/unit/exhaustive_search.h"
 #include "tests/unit/helpers.h"
 
 namespace {
@@ -42,10 +44,39 @@ TEST(Search, Verdicts) {
       {"[ ( a * -b ) | b | -a ]", Verdict::Derivable},
       {"( 1 * [ a | -a ] )", Verdict::Derivable},
       {"[ ( a * -a ) | b | -b ]", Verdict::Not_derivable},  // a and -a stand in sibling elements of a times
+      // The first rule unwraps and splices the typed [ ( 1 * 1 ) ]: no split of the root times before it.
+      {"( 1 * 1 * 1 * [ ( 1 * 1 ) ] )", Verdict::Derivable},
+      {"( 1 * ( [ 1 ] * 1 * 1 ) )", Verdict::Derivable},
+      {"( [ a | ( -a * [ b ] ) ] * -b )", Verdict::Not_derivable},
+      {"[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]", Verdict::Derivable},
+      {"[ -bot | bot ]", Verdict::Derivable},
+      {"[ -bot | ( bot * [ a | -a ] ) ]", Verdict::Derivable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
     EXPECT_EQ(verdict_of(c.input), c.expected);
+  }
+}
+
+TEST(Search, WhyNotDerivable) {
+  struct Case {
+    std::string_view input, expected;  // "" for no reason given
+  };
+  const Case cases[] = {
+      {"[ a | b | -b | -b ]", "atom a occurs 1 time, -a 0 times"},
+      {"[ b | b | -b | a | -a ]", "atom b occurs 2 times, -b 1 time"},
+      {"bot", "the measure is 0; a derivable structure has measure 1"},
+      {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
+      {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
+      {"[ [ a | -a ] ]", "no rule applies to [ 1 ] "},
+      {"[ 1 ]", "no rule applies to [ 1 ] "},
+      {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ] "},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", ""},  // balanced, measure 1: a failed search
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    std::optional<std::string> why = Prove::why_not_derivable(Prove::sort_structure(Testing::parse(c.input)), far_deadline());
+    EXPECT_EQ(why.value_or(""), c.expected);
   }
 }
 
@@ -107,6 +138,19 @@ TEST(Search, InvariantsHoldUnderEveryRuleApplication) {
   }
 }
 
+// Whether the answers of a found derivation take the dialogue to Done.
+bool replays_to_done(const Structure& typed, const std::vector<Prove::Move>& moves) {
+  std::string answers = Types::to_console(typed) + "\n";
+  for (const Prove::Move& m : moves) {
+    answers += std::to_string(m.menu_choice) + "\n";
+    if (m.offered > 1) answers += std::to_string(m.number) + "\n";
+  }
+  std::istringstream in{answers + "n\n"};
+  std::ostringstream out;
+  Prove::run_with_large_stack([&] { Prove::run_dialogue(in, out, "/nonexistent"); });
+  return out.str().find("\nDone.\n") != std::string::npos;
+}
+
 TEST(Search, AgreesWithPlainExhaustiveSearchAndReplaysInTheDialogue) {
   std::mt19937 random(11);
   int derivable = 0;
@@ -118,17 +162,49 @@ TEST(Search, AgreesWithPlainExhaustiveSearchAndReplaysInTheDialogue) {
     EXPECT_EQ(found.verdict == Verdict::Derivable, plainly_derivable(typed, 3 * static_cast<int>(typed.size())));
     if (found.verdict != Verdict::Derivable) continue;
     ++derivable;
-    std::string answers = Types::to_console(typed) + "\n";
-    for (const Prove::Move& m : found.moves) {
-      answers += std::to_string(m.menu_choice) + "\n";
-      if (m.offered > 1) answers += std::to_string(m.number) + "\n";
-    }
-    std::istringstream in{answers + "n\n"};
-    std::ostringstream out;
-    Prove::run_with_large_stack([&] { Prove::run_dialogue(in, out, "/nonexistent"); });
-    EXPECT_NE(out.str().find("\nDone.\n"), std::string::npos);
+    EXPECT_TRUE(replays_to_done(typed, found.moves));
   }
   EXPECT_GT(derivable, 150);
+}
+
+// Some parts put in brackets of one element, or two elements of a list grouped in a compound of the
+// list's own kind, as users type them.
+Structure typed_nesting(std::mt19937& random, const Structure& s) {
+  auto wrap = [&](Structure x) {
+    return random() % 7 ? x : Structure::compound(random() % 2 ? Types::Kind::Par : Types::Kind::Times, {x});
+  };
+  if (s.is_atom()) return wrap(s);
+  std::vector<Structure> list;
+  for (const Structure& e : s.elements()) list.push_back(typed_nesting(random, e));
+  if (list.size() >= 3 && random() % 4 == 0) {
+    Structure group = Structure::compound(s.kind(), {list[0], list[1]});
+    list.erase(list.begin(), list.begin() + 2);
+    list.push_back(group);
+  }
+  return wrap(Structure::compound(s.kind(), std::move(list)));
+}
+
+// Typed structures with units, -bot, nesting and one-element brackets: the search (the sequent prover
+// once canonical), every sequence of the dialogue's choices and the dialogue replaying the answers agree.
+TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
+  std::mt19937 random(17);
+  Testing::Exhaustive_search rules;
+  int derivable = 0, typed_nested = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Structure plain = Testing::random_structure(random, 1 + static_cast<int>(random() % 4), {"a", "b", "1", "-bot", "a"},
+                                                {"-a", "-b", "bot", "bot", "-b"});
+    Structure typed = Prove::sort_structure(typed_nesting(random, plain));
+    SCOPED_TRACE(Testing::shown(typed));
+    typed_nested += !Prove::is_canonical(typed);
+    Prove::Search_result found = Prove::search(typed, far_deadline());
+    ASSERT_NE(found.verdict, Verdict::Unknown);
+    ASSERT_EQ(found.verdict == Verdict::Derivable, rules.derivable(typed));
+    if (found.verdict != Verdict::Derivable) continue;
+    ++derivable;
+    EXPECT_TRUE(replays_to_done(typed, found.moves));
+  }
+  EXPECT_GT(derivable, 150);
+  EXPECT_GT(typed_nested, 1000);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "search/plan.h"
+
+#include <algorithm>
+
+#include "rules/atoms.h"
+#include "rules/choices.h"
+#include "rules/menu.h"
+
+namespace Prove {
+
+using Types::Kind;
+
+namespace {
+
+// The same structure with every atom a node of its own: a node then names one occurrence.
+Structure fresh_atoms(const Structure& s) {
+  if (s.kind() == Kind::Atom) return Structure::atom(s.name());
+  if (s.kind() == Kind::NegAtom) return Structure::neg_atom(s.name());
+  std::vector<Structure> list;
+  for (const Structure& e : s.elements()) list.push_back(fresh_atoms(e));
+  return Structure::compound(s.kind(), std::move(list));
+}
+
+bool find_path(const Structure& s, const Structure& node, Path& path) {
+  const auto& list = s.elements();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    path.push_back(static_cast<std::int64_t>(i) + 1);
+    if (list[i].same_node(node) || find_path(list[i], node, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+Structure first_atom(const Structure& s) { return s.is_atom() ? s : first_atom(s.elements().front()); }
+
+// What a formula puts into a sequent: a par its elements, anything else itself.
+std::vector<Structure> content(const Structure& s) {
+  return s.kind() == Kind::Par ? s.elements() : std::vector<Structure>{s};
+}
+
+// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it;
+// the movers that no order reaches are left in `movers`.
+std::vector<Structure> interacting_order(const Structure& target, std::vector<Structure>& movers) {
+  std::vector<Structure> duals = dual_atoms_of(target), order;
+  for (bool found = true; found && !movers.empty();) {
+    found = false;
+    for (auto r = movers.begin(); r != movers.end(); ++r) {
+      if (!meet(atoms_of(*r), duals)) continue;
+      std::vector<Structure> more = dual_atoms_of(*r), merged;
+      std::set_union(duals.begin(), duals.end(), more.begin(), more.end(), std::back_inserter(merged));
+      duals = std::move(merged);
+      order.push_back(*r);
+      movers.erase(r);
+      found = true;
+      break;
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+Planner::Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline)
+    : m_prover(prover), m_current(fresh_atoms(start)), m_deadline(deadline) {}
+
+void Planner::run() {
+  // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
+  for (;;) {
+    const Rule* rule = &u1_rule;
+    std::vector<Instance> found = instances(u1_rule, m_current);
+    if (found.empty()) rule = &u2_rule, found = instances(u2_rule, m_current);
+    if (found.empty()) break;
+    take(*rule, found.front());
+  }
+  prove(content(m_current));
+  if (!m_current.is_atom_named("1")) throw Plan_stuck{};
+}
+
+void Planner::take(const Rule& rule, Instance instance) {
+  if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  Structure result = apply(rule, instance, m_current);
+  std::vector<Choice> choices = offered_choices(rule, m_current);
+  auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == result; });
+  if (chosen == choices.end()) throw Plan_stuck{};
+  m_moves.push_back(Move{menu_number(rule), static_cast<std::size_t>(chosen - choices.begin()) + 1, choices.size(), result});
+  m_current = std::move(result);
+}
+
+Structure Planner::prove(const std::vector<Structure>& nodes) {
+  if (nodes.size() == 1 && nodes[0].is_atom_named("1")) return nodes[0];
+  if (nodes.size() == 2 && nodes[0].is_atom() && nodes[1].is_atom()) return link(nodes[0], nodes[1]);
+  std::vector<Sequent_prover::Id> ids;
+  for (const Structure& n : nodes) ids.push_back(m_prover.formula(n));
+  Sequent_prover::Split split = m_prover.split(m_prover.sequent(ids));
+  // The focus, its elements and what each takes, as nodes: equal formulas are interchangeable.
+  std::vector<std::pair<Sequent_prover::Id, Structure>> rest;
+  Structure focus;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (ids[i] == split.focus && !focus.is_compound())
+      focus = nodes[i];
+    else
+      rest.push_back({ids[i], nodes[i]});
+  }
+  auto take_node = [](std::vector<std::pair<Sequent_prover::Id, Structure>>& from, Sequent_prover::Id f) {
+    auto found = std::find_if(from.begin(), from.end(), [&](const auto& e) { return e.first == f; });
+    if (found == from.end()) throw Plan_stuck{};
+    Structure node = found->second;
+    from.erase(found);
+    return node;
+  };
+  std::vector<std::pair<Sequent_prover::Id, Structure>> unmatched;
+  for (const Structure& e : focus.elements()) unmatched.push_back({m_prover.formula(e), e});
+  const std::vector<Sequent_prover::Id>& element_ids = m_prover.elements_of(split.focus);
+  std::size_t k = element_ids.size();
+  std::vector<Structure> x(k);
+  std::vector<std::vector<Structure>> takes(k);
+  for (std::size_t j = 0; j < k; ++j) {
+    x[j] = take_node(unmatched, element_ids[j]);
+    for (Sequent_prover::Id f : split.takes[j]) takes[j].push_back(take_node(rest, f));
+  }
+  if (!rest.empty() || !unmatched.empty()) throw Plan_stuck{};
+
+  // One side stays where it is: one whose formulas cannot all be moved, else one next to a bot,
+  // which nothing is moved next to, else the largest.
+  auto is_bot = [&](std::size_t j) { return x[j].is_atom_named("bot"); };
+  std::vector<std::vector<Structure>> order(k);
+  std::size_t outside = k;
+  for (std::size_t j = 0; j < k; ++j) {
+    if (is_bot(j)) continue;
+    std::vector<Structure> movers = takes[j];
+    order[j] = interacting_order(x[j], movers);
+    if (movers.empty()) continue;
+    if (outside != k) throw Plan_stuck{};
+    outside = j;
+  }
+  for (std::size_t j = 0; j < k && outside == k; ++j)
+    if (is_bot(j)) outside = j;
+  for (std::size_t j = 0; j < k; ++j)
+    if (outside == k || takes[j].size() > takes[outside].size()) outside = j;
+
+  for (std::size_t j = 0; j < k; ++j) {
+    if (j == outside) continue;
+    if (is_bot(j)) {
+      // Its formulas are proved where they stand, and the 1 they leave goes next to the bot.
+      Structure one = prove(takes[j]);
+      move(one, x[j]);
+      remove_unit(u2_rule, link(one, x[j]));
+      continue;
+    }
+    std::vector<Structure> side = content(x[j]);
+    Structure anchor = first_atom(x[j]);
+    for (const Structure& r : order[j]) move(r, anchor);
+    side.insert(side.end(), takes[j].begin(), takes[j].end());
+    remove_unit(u2_rule, prove(side));
+  }
+  // The focus has given way to its last element.
+  if (is_bot(outside)) {
+    remove_unit(u1_rule, x[outside]);
+    return prove(takes[outside]);
+  }
+  std::vector<Structure> side = content(x[outside]);
+  side.insert(side.end(), takes[outside].begin(), takes[outside].end());
+  return prove(side);
+}
+
+Path Planner::path_of(const Structure& node) const {
+  Path path;
+  if (!find_path(m_current, node, path)) throw Plan_stuck{};
+  return path;
+}
+
+Structure Planner::at(const Path& path) const {
+  Structure s = m_current;
+  for (std::int64_t p : path) s = s.elements()[static_cast<std::size_t>(p - 1)];
+  return s;
+}
+
+Structure Planner::link(Structure x, Structure y) {
+  Path px = path_of(x), py = path_of(y);
+  if (py < px) std::swap(px, py), std::swap(x, y);
+  std::vector<Structure> before;
+  for_each_atom(m_current, [&](const Structure& a) {
+    if (a.is_atom_named("1")) before.push_back(a);
+  });
+  take(ai_rule, Instance{{px, x}, {py, y}});
+  Structure made;
+  for_each_atom(m_current, [&](const Structure& a) {
+    if (a.is_atom_named("1") && std::none_of(before.begin(), before.end(), [&](const Structure& b) { return b.same_node(a); }))
+      made = a;
+  });
+  return made;
+}
+
+void Planner::move(const Structure& r, const Structure& anchor) {
+  Path pr = path_of(r), pa = path_of(anchor);
+  std::size_t depth = pr.size() - 1;  // r's list holds the times
+  if (pa.size() < depth + 2 || !std::equal(pr.begin(), pr.begin() + static_cast<long>(depth), pa.begin())) throw Plan_stuck{};
+  Path px(pa.begin(), pa.begin() + static_cast<long>(depth) + 2);
+  take(dlis_rule, Instance{{pr, r}, {px, at(px)}});
+}
+
+void Planner::remove_unit(const Rule& rule, const Structure& unit) {
+  take(rule, Instance{{path_of(unit), unit}, empty_position()});
+}
+
+}  // namespace Prove

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "types/structure.h"
+
+namespace Prove {
+
+using Types::Structure;
+
+bool is_canonical(const Structure& s);         // no compound of fewer than two elements, no par in a par, no times in a times
+bool has_negated_bot(const Structure& s);      // -bot anywhere
+Structure canonical_form(const Structure& s);  // every one-element bracket unwrapped at every depth, lists spliced, sorted
+
+struct Out_of_time {};  // the deadline has passed or the step budget is spent
+
+// Decides structures in canonical form without -bot. There the dialogue's rules derive a structure
+// exactly when the one-sided sequent calculus of MLL with units proves the sequent of its par's
+// elements, and that is decided here by focused proof search: pars and bots are taken apart at
+// once, then a times is chosen and the rest of the sequent shared out among its elements. Of each
+// name one sign is positive; a positive atom of the times takes exactly its dual from the rest, a 1
+// takes nothing, and only the other elements share the rest, each share balanced and of measure 1.
+// Verdicts are remembered by sorted sequent, with the winning split of every provable one.
+class Sequent_prover {
+ public:
+  using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
+  using Sequent = std::vector<Id>;  // sorted: a multiset of atoms, 1s and times
+
+  struct Split {                             // how a provable sequent with a times is proved
+    Id focus;                                // the times taken apart
+    std::vector<std::vector<Id>> takes;      // per element of the focus, in its order: what it takes of the rest
+  };
+
+  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline);
+
+  bool derivable(const Structure& s);      // s canonical and without -bot
+  std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
+  void set_budget(std::size_t steps);      // Out_of_time after this many more sequents; 0: only the deadline
+
+  Id formula(const Structure& s);                // interns s, a canonical structure without -bot
+  Sequent sequent(const std::vector<Id>& formulas) const;  // pars opened into their elements, bots dropped, sorted
+  bool provable(const Sequent& sequent);         // the sequent calculus proves it
+  const Split& split(const Sequent& sequent);    // a proved sequent's split; it has a times
+  const std::vector<Id>& elements_of(Id f) const;  // a par's or times' elements, sorted
+
+ private:
+  enum class Tag : std::uint8_t { Literal, One, Bot, Par, Times };
+  struct Charge {  // occurrences of one name
+    std::uint32_t name;
+    std::int32_t positive, negated;
+  };
+  struct Formula {
+    Tag tag;
+    bool negated;
+    std::uint32_t name;
+    std::vector<Id> elements;     // sorted
+    std::int32_t twice_measure;   // 2M: atom 1, 1 2, bot 0; par: sum; times of k: sum - 2(k-1)
+    std::vector<Charge> charges;  // per name, the units aside, ascending by name
+    std::vector<Charge> demand;   // per name: the most occurrences of each sign that a times inside needs in all
+  };
+  struct Key_hash {
+    std::size_t operator()(const std::vector<std::uint32_t>& key) const;
+  };
+  struct Verdict {
+    bool provable;
+    bool split_found;  // a sequent proved by its proof net alone has its split found when asked for
+    Split split;
+  };
+  enum class Net_verdict { Incorrect, Correct, Open };
+  enum class Outcome { Refuted, Proved, Unknown };  // Unknown: the allowance ran out first
+  struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
+    std::size_t level;
+  };
+  static constexpr std::size_t first_allowance = 1024;  // steps, doubled each round
+
+  static constexpr Id no_formula = UINT32_MAX;
+  Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
+  Id intern(Formula f);
+  Id literal(bool negated, const std::string& name);
+  Id compound(Tag tag, const std::vector<Id>& list);  // interned without its units, nested lists spliced
+  bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
+  Net_verdict forced_net(const Sequent& sequent) const;  // the proof structure of the links no choice can avoid
+  bool search(const Sequent& sequent, Split& split);     // tries each times as the focus
+  Outcome try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
+  template <class Attempt>
+  Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
+  class Sharing;  // the search for a share-out of the rest
+  class Net;      // a proof structure under construction
+  void tick();
+
+  std::vector<Formula> m_formulas;
+  std::unordered_map<std::vector<std::uint32_t>, Id, Key_hash> m_interned;
+  std::unordered_map<std::string, std::uint32_t> m_names;
+  std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
+  std::unordered_map<Sequent, Verdict, Key_hash> m_known;
+  Id m_one, m_bot;
+  std::chrono::steady_clock::time_point m_deadline;
+  std::size_t m_steps = 0, m_budget_end = 0;
+  static std::size_t luby(std::size_t i);
+  std::uint64_t noise();            // 0 in the first attempt, random in later ones
+  std::uint64_t m_random = 0;
+  std::size_t m_seed = 0;           // which way the current attempt takes among equally good focuses
+  std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
+  std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
+};
+
+}  // namespace Prove

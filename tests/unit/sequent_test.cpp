@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "rules/canonical.h"
+#include "rules/choices.h"
+#include "rules/menu.h"
+#include "search/sequent.h"
+#include "tests/unit/exhaustive_search.h"
+#include "tests/unit/helpers.h"
+
+namespace {
+
+using Prove::Structure;
+
+auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hours(1); }
+
+bool decided(std::string_view text) {
+  Prove::Sequent_prover prover(far_deadline());
+  return prover.derivable(Prove::canonical_form(Testing::parse(text)));
+}
+
+TEST(Sequent, CanonicalForm) {
+  struct Case {
+    std::string_view input, expected;
+  };
+  const Case cases[] = {
+      {"[ ( [ a | -a ] ) ]", "[ -a  | a ]"},
+      {"( ( 1 ) )", "1"},
+      {"[ [ 1 ] ]", "1"},
+      {"( 1 * 1 * 1 * [ ( 1 * 1 ) ] )", "( 1  * 1  * 1  * 1  * 1 )"},
+      {"[ c | ( [ b | [ a ] ] ) ]", "[ a  | b  | c ]"},
+      {"( a * [ ( b * ( c ) ) ] )", "( a  * b  * c )"},
+      {"[ a | -a ]", "[ -a  | a ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    Structure flat = Prove::canonical_form(Testing::parse(c.input));
+    EXPECT_EQ(Testing::shown(flat), c.expected);
+    EXPECT_TRUE(Prove::is_canonical(flat));
+  }
+}
+
+TEST(Sequent, Verdicts) {
+  struct Case {
+    std::string_view input;
+    bool derivable;
+  };
+  const Case cases[] = {
+      {"1", true},
+      {"bot", false},
+      {"a", false},
+      {"[ a | -a ]", true},
+      {"[ 1 | bot ]", true},
+      {"[ a | b | 1 | ( -a * -b * bot ) ]", true},
+      {"[ ( a * b ) | ( -a * -b ) ]", false},
+      {"[ ( a * -a ) | b | -b ]", false},
+      {"[ ( a * -b ) | b | -a ]", true},
+      {"( 1 * [ a | -a ] * [ bot | 1 ] )", true},
+      {"( 1 * 1 * 1 * [ ( 1 * 1 ) ] )", true},
+      {"[ 1 | ( bot * bot ) ]", false},
+      {"[ 1 | 1 | ( bot * bot ) ]", true},
+      {"[ ( [ a | -a ] * [ b | -b ] ) | bot ]", true},
+      {"[ A | -A | ( B * -B ) ]", false},
+      {"[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]", true},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | B ] * [ -B | A ] ) ]", true},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", false},
+      {"[ ( a * b ) | ( -a * -b ) | [ a | -a ] ]", true},
+      {"[ ( a * [ b | -a ] ) | ( -b * [ c | -c ] ) ]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    EXPECT_EQ(decided(c.input), c.derivable);
+  }
+}
+
+// Small canonical structures without -bot: the sequent calculus and every sequence of the
+// dialogue's choices agree, and no rule takes a canonical structure out of canonical form.
+TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
+  std::mt19937 random(13);
+  Testing::Exhaustive_search rules;
+  int derivable = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Structure s = Prove::canonical_form(
+        Testing::random_structure(random, 1 + static_cast<int>(random() % 4), {"a", "b", "1", "a"}, {"-a", "-b", "bot", "-b"}));
+    SCOPED_TRACE(Testing::shown(s));
+    Prove::Sequent_prover prover(far_deadline());
+    bool fast = prover.derivable(s);
+    ASSERT_EQ(fast, rules.derivable(s));
+    derivable += fast;
+    for (const Prove::Menu_entry& entry : Prove::menu) {
+      if (!entry.rule) continue;
+      for (const Prove::Choice& c : Prove::offered_choices(*entry.rule, s))
+        EXPECT_TRUE(Prove::is_canonical(c.result)) << Testing::shown(c.result);
+    }
+  }
+  EXPECT_GT(derivable, 300);
+}
+
+}  // namespace
