@@ -56,18 +56,15 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
 }
 
 TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
-  // Derivable, built from a sequent proof, but far from decided in a twentieth of a second.
-  const std::string hard =
-      "[ ( ( 1 * -a3 ) * [ a1 | ( a3 * -a1 ) ] ) | a5 | ( [ ( ( [ a0 | [ ( -a1 * bot ) | a1 ] ] * 1 ) * ( 1 * ( 1 * "
-      "( 1 * -a2 ) ) ) ) | ( -a0 * a1 ) ] * [ ( -a3 * 1 ) | ( a3 * a2 ) ] ) | ( 1 * -a0 ) | ( -a5 * [ ( ( ( 1 * -a2 ) "
-      "* [ a2 | ( ( ( 1 * a3 ) * 1 ) * -a2 ) ] ) * ( 1 * 1 ) ) | ( 1 * -a3 ) ] ) | [ ( ( 1 * -a1 ) * [ ( 1 * bot ) | "
-      "a2 ] ) | a0 ] ]";
-  Testing::Outcome unknown = run({"prove", "--timeout=0.05", hard, "[ -a | a ]"});
+  // Derivable, 1,000 atoms of six names from a random sequent proof: far from decided in a hundredth of a second.
+  std::string hard = Testing::slurp(std::filesystem::path(GOLDEN_DIR) / "undecided_in_a_hundredth.txt");
+  hard.erase(hard.find_last_not_of('\n') + 1);
+  Testing::Outcome unknown = run({"prove", "--timeout=0.01", hard, "[ -a | a ]"});
   EXPECT_EQ(unknown.status, 3);
   EXPECT_EQ(unknown.out, "unknown\nderivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n");
-  Testing::Outcome refuted = run({"prove", "--timeout", "0.05", hard, "-a"});
+  Testing::Outcome refuted = run({"prove", "--timeout", "0.01", hard, "-a"});
   EXPECT_EQ(refuted.status, 1);  // not derivable outweighs unknown
-  EXPECT_EQ(refuted.out, "unknown\nnot derivable\n");
+  EXPECT_EQ(refuted.out, "unknown\nnot derivable\natom a occurs 0 times, -a 1 time\n");
 }
 
 // A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the

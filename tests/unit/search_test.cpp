@@ -68,9 +68,9 @@ TEST(Search, WhyNotDerivable) {
       {"bot", "the measure is 0; a derivable structure has measure 1"},
       {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
       {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
-      {"[ [ a | -a ] ]", "no rule applies to [ 1 ] "},
-      {"[ 1 ]", "no rule applies to [ 1 ] "},
-      {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ] "},
+      {"[ [ a | -a ] ]", "no rule applies to [ 1 ]"},
+      {"[ 1 ]", "no rule applies to [ 1 ]"},
+      {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ]"},
       {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", ""},  // balanced, measure 1: a failed search
   };
   for (const Case& c : cases) {
