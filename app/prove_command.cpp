@@ -7,6 +7,7 @@
 #include "dialogue/latex.h"
 #include "dialogue/streams.h"
 #include "parser/parser.h"
+#include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "rules/history.h"
 #include "search/search.h"
@@ -79,13 +80,16 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
     } else {
       io.write("not derivable\n");
       refuted = true;
-      if (std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds)))
-        io.write(*why + "\n");
-      Structure flat = canonical_form(*typed);
-      if (!structural_equal(flat, *typed) && verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
-        io.write("its flat form is derivable: ");
-        io.write(flat);
-        io.write("\n");
+      std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds));
+      if (why) io.write(*why + "\n");
+      // The flat form has the same atoms and measure: worth a search only when those hold.
+      if (balanced(*typed) && twice_measure(*typed) == 2) {
+        Structure flat = canonical_form(*typed);
+        if (!structural_equal(flat, *typed) && verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
+          io.write("its flat form is derivable: ");
+          io.write(flat);
+          io.write("\n");
+        }
       }
     }
     io.flush();
