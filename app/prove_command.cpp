@@ -8,6 +8,7 @@
 #include "dialogue/latex.h"
 #include "dialogue/streams.h"
 #include "parser/parser.h"
+#include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "rules/history.h"
 #include "search/search.h"
@@ -106,8 +107,10 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
       if (!options.brief) {
         if (std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds)))
           io.write(*why + "\n");
+        // The flat form has the same atoms and measure: worth a search only when those hold.
         Structure flat = canonical_form(*typed);
-        if (!structural_equal(flat, *typed) && verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
+        if (balanced(*typed) && twice_measure(*typed) == 2 && !structural_equal(flat, *typed) &&
+            verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
           std::string form = Types::to_console(flat);
           io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
         }

@@ -92,6 +92,7 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   std::vector<Sequent_prover::Id> ids;
   for (const Structure& n : nodes) ids.push_back(m_prover.formula(n));
   Sequent_prover::Split split = m_prover.split(m_prover.sequent(ids));
+  if (split.focus == Sequent_prover::no_formula) throw Plan_stuck{};
   // The focus, its elements and what each takes, as nodes: equal formulas are interchangeable.
   std::vector<std::pair<Sequent_prover::Id, Structure>> rest;
   Structure focus;
@@ -135,8 +136,9 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   }
   for (std::size_t j = 0; j < k && outside == k; ++j)
     if (is_bot(j)) outside = j;
-  for (std::size_t j = 0; j < k; ++j)
-    if (outside == k || takes[j].size() > takes[outside].size()) outside = j;
+  if (outside == k)
+    for (std::size_t j = 0; j < k; ++j)
+      if (outside == k || takes[j].size() > takes[outside].size()) outside = j;
 
   for (std::size_t j = 0; j < k; ++j) {
     if (j == outside) continue;

@@ -4,12 +4,12 @@
 #include <cassert>
 #include <climits>
 #include <cstdint>
-#include <numeric>
 #include <optional>
 
 #include "rules/canonical.h"
 
 namespace Prove {
+
 using Types::Kind;
 
 bool is_canonical(const Structure& s) {
@@ -63,8 +63,6 @@ Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline) :
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
-
-void Sequent_prover::set_budget(std::size_t steps) { m_budget_end = steps ? m_steps + steps : 0; }
 
 const std::vector<Sequent_prover::Id>& Sequent_prover::elements_of(Id f) const { return m_formulas[f].elements; }
 
@@ -234,7 +232,6 @@ std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::si
 
 void Sequent_prover::tick() {
   ++m_steps;
-  if (m_budget_end && m_steps > m_budget_end) throw Out_of_time{};
   if (m_steps % 128 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
   if (!m_ends.empty() && m_steps > m_ends.back()) {
     // The outermost allowance spent: the ends only shrink from outer to inner.
@@ -304,19 +301,16 @@ bool Sequent_prover::provable(const Sequent& sequent) {
   return m_known.emplace(sequent, std::move(verdict)).first->second.provable;
 }
 
-const Sequent_prover::Split& Sequent_prover::split(const Sequent& sequent) {
-  Verdict& verdict = m_known.at(sequent);
-  if (!verdict.split_found) {
-    Split found;
-    bool proved = search(sequent, found);
-    assert(proved);
-    (void)proved;
-    Verdict& again = m_known.at(sequent);  // the search may have rehashed the table
-    again.split = std::move(found);
-    again.split_found = true;
-    return again.split;
-  }
-  return verdict.split;
+Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
+  auto known = m_known.find(sequent);
+  if (known == m_known.end() || !known->second.provable) return Split{no_formula, {}};
+  if (known->second.split_found) return known->second.split;
+  Split found;
+  if (!search(sequent, found)) return Split{no_formula, {}};
+  Verdict& verdict = m_known.at(sequent);  // the search may have rehashed the table
+  verdict.split = found;
+  verdict.split_found = true;
+  return found;
 }
 
 // The proof structure of a sequent: its formulas as trees of occurrences, with the axiom links that

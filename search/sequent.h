@@ -18,7 +18,7 @@ bool is_canonical(const Structure& s);         // no compound of fewer than two 
 bool has_negated_bot(const Structure& s);      // -bot anywhere
 Structure canonical_form(const Structure& s);  // every one-element bracket unwrapped at every depth, lists spliced, sorted
 
-struct Out_of_time {};  // the deadline has passed or the step budget is spent
+struct Out_of_time {};  // the deadline has passed
 
 // Decides structures in canonical form without -bot. There the dialogue's rules derive a structure
 // exactly when the one-sided sequent calculus of MLL with units proves the sequent of its par's
@@ -26,7 +26,10 @@ struct Out_of_time {};  // the deadline has passed or the step budget is spent
 // once, then a times is chosen and the rest of the sequent shared out among its elements. Of each
 // name one sign is positive; a positive atom of the times takes exactly its dual from the rest, a 1
 // takes nothing, and only the other elements share the rest, each share balanced and of measure 1.
-// Verdicts are remembered by sorted sequent, with the winning split of every provable one.
+// Each sequent's proof structure prunes: a cycle that every linking of its atoms must close refutes
+// a sequent, a focus or a share-out. Verdicts are remembered by sorted sequent, with the winning
+// split of every provable one; the search starts afresh with growing allowances, each attempt
+// taking other ways among equally good choices, and keeps every verdict reached.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -39,14 +42,15 @@ class Sequent_prover {
 
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline);
 
+  static constexpr Id no_formula = UINT32_MAX;
+
   bool derivable(const Structure& s);      // s canonical and without -bot
   std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
-  void set_budget(std::size_t steps);      // Out_of_time after this many more sequents; 0: only the deadline
 
   Id formula(const Structure& s);                // interns s, a canonical structure without -bot
   Sequent sequent(const std::vector<Id>& formulas) const;  // pars opened into their elements, bots dropped, sorted
   bool provable(const Sequent& sequent);         // the sequent calculus proves it
-  const Split& split(const Sequent& sequent);    // a proved sequent's split; it has a times
+  Split split(const Sequent& sequent);           // a proved sequent's split (it has a times); focus no_formula if none
   const std::vector<Id>& elements_of(Id f) const;  // a par's or times' elements, sorted
 
  private:
@@ -77,9 +81,8 @@ class Sequent_prover {
   struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
     std::size_t level;
   };
-  static constexpr std::size_t first_allowance = 1024;  // steps, doubled each round
+  static constexpr std::size_t first_allowance = 1024;  // steps of the first attempt; later ones follow luby()
 
-  static constexpr Id no_formula = UINT32_MAX;
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);
   Id literal(bool negated, const std::string& name);
@@ -92,7 +95,9 @@ class Sequent_prover {
   Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
   class Sharing;  // the search for a share-out of the rest
   class Net;      // a proof structure under construction
-  void tick();
+  void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
+  static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
+  std::uint64_t noise();                     // 0 in the first attempt, random in later ones
 
   std::vector<Formula> m_formulas;
   std::unordered_map<std::vector<std::uint32_t>, Id, Key_hash> m_interned;
@@ -101,11 +106,9 @@ class Sequent_prover {
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;
-  std::size_t m_steps = 0, m_budget_end = 0;
-  static std::size_t luby(std::size_t i);
-  std::uint64_t noise();            // 0 in the first attempt, random in later ones
+  std::size_t m_steps = 0;
   std::uint64_t m_random = 0;
-  std::size_t m_seed = 0;           // which way the current attempt takes among equally good focuses
+  std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices
   std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
 };
