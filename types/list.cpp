@@ -253,6 +253,8 @@ std::size_t List::chunk_at(std::size_t i) const {
 
 std::vector<Structure> List::to_vector() const { return std::vector<Structure>(begin(), end()); }
 
+List::operator std::vector<Structure>() const { return to_vector(); }
+
 List List::replaced(std::size_t i, Structure x) const {
   List_builder out;
   out.append(*this, 0, i);

@@ -51,7 +51,7 @@ class List {
   iterator begin() const;
   iterator end() const;
   std::vector<Structure> to_vector() const;
-  operator std::vector<Structure>() const { return to_vector(); }
+  operator std::vector<Structure>() const;  // to_vector()
 
   std::size_t chunk_count() const { return m_count; }
   const Entry* entries() const { return m_count == 1 ? &m_one : m_many; }
@@ -167,7 +167,7 @@ struct Structure::Node {
 };
 
 inline const std::string no_name;  // the name of a compound
-inline const List no_elements;     // the elements of an atom
+inline const List no_elements{};   // the elements of an atom
 
 // A chunk: its header, then its elements in the same allocation.
 struct List::Chunk {
