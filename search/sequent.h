@@ -93,8 +93,8 @@ class Sequent_prover {
   Outcome try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
   template <class Attempt>
   Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
-  class Sharing;  // the search for a share-out of the rest
-  class Net;      // a proof structure under construction
+  class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
+  class Net;      // a proof structure under construction: search/sequent_net.h
   void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones

@@ -1,0 +1,73 @@
+#include "search/sequent.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <optional>
+
+namespace Prove {
+
+bool Sequent_prover::derivable(const Structure& s) {
+  Sequent root = sequent({formula(s)});
+  // Attempts with growing allowances, each taking its own way among equally good focuses: a long
+  // refutation met early does not hold up a short proof. Every verdict reached stays known.
+  for (std::size_t attempt = 0;; ++attempt) {
+    m_seed = attempt;
+    m_random = attempt * 0x9e3779b97f4a7c15ULL;
+    Outcome outcome = within(first_allowance * luby(attempt + 1),
+                             [&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
+    if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
+  }
+}
+
+// 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...: allowances that waste at most a logarithmic factor whatever the
+// length of the shortest successful attempt.
+std::size_t Sequent_prover::luby(std::size_t i) {
+  for (std::size_t k = 1;; ++k) {
+    if (i == (std::size_t{1} << k) - 1) return std::size_t{1} << (k - 1);
+    if (i < (std::size_t{1} << k) - 1) return luby(i - (std::size_t{1} << (k - 1)) + 1);
+  }
+}
+
+std::uint64_t Sequent_prover::noise() {
+  if (m_seed == 0) return 0;
+  m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
+  return m_random;
+}
+
+std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
+  Outcome outcome = within(steps, [&] { return derivable(s) ? Outcome::Proved : Outcome::Refuted; });
+  if (outcome == Outcome::Unknown) return std::nullopt;
+  return outcome == Outcome::Proved;
+}
+
+void Sequent_prover::tick() {
+  ++m_steps;
+  if (m_steps % 128 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  if (!m_ends.empty() && m_steps > m_ends.back()) {
+    // The outermost allowance spent: the ends only shrink from outer to inner.
+    auto spent = std::partition_point(m_ends.begin(), m_ends.end(), [&](std::size_t end) { return end >= m_steps; });
+    throw Spent{static_cast<std::size_t>(spent - m_ends.begin())};
+  }
+}
+
+template <class Attempt>
+Sequent_prover::Outcome Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
+  std::size_t level = m_ends.size();
+  m_ends.push_back(std::min(m_steps + steps, m_ends.empty() ? SIZE_MAX : m_ends.back()));
+  try {
+    Outcome outcome = attempt();
+    m_ends.resize(level);
+    return outcome;
+  } catch (const Spent& spent) {
+    m_ends.resize(level);
+    if (spent.level < level) throw;
+    return Outcome::Unknown;
+  } catch (...) {
+    m_ends.resize(level);
+    throw;
+  }
+}
+
+}  // namespace Prove

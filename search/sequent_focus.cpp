@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "search/sequent.h"
+#include "search/sequent_net.h"
+#include "search/sequent_sharing.h"
+
+namespace Prove {
+
+namespace {
+
+// The multiset `from` without one occurrence of x; false when x is not in it.
+bool remove_one(std::vector<std::uint32_t>& from, std::uint32_t x) {
+  auto at = std::lower_bound(from.begin(), from.end(), x);
+  if (at == from.end() || *at != x) return false;
+  from.erase(at);
+  return true;
+}
+
+}  // namespace
+
+bool Sequent_prover::search(const Sequent& sequent, Split& split) {
+  // Of each name, the sign that stands more often as an element of a times is positive.
+  std::vector<std::pair<std::uint32_t, int>> votes;
+  std::vector<Id> focuses;
+  for (std::size_t i = 0; i < sequent.size(); ++i) {
+    const Formula& f = m_formulas[sequent[i]];
+    if (f.tag != Tag::Times || (i > 0 && sequent[i] == sequent[i - 1])) continue;
+    focuses.push_back(sequent[i]);
+    for (Id e : f.elements)
+      if (m_formulas[e].tag == Tag::Literal) votes.push_back({m_formulas[e].name, m_formulas[e].negated ? -1 : 1});
+  }
+  std::sort(votes.begin(), votes.end());
+  std::vector<bool> positive(m_names.size(), true);
+  for (std::size_t i = 0; i < votes.size();) {
+    int sum = 0;
+    std::size_t j = i;
+    for (; j < votes.size() && votes[j].first == votes[i].first; ++j) sum += votes[j].second;
+    positive[votes[i].first] = sum >= 0;
+    i = j;
+  }
+  // The times whose elements leave fewest to share come first.
+  auto sharers = [&](Id t) {
+    int n = 0;
+    for (Id e : m_formulas[t].elements) {
+      const Formula& g = m_formulas[e];
+      n += g.tag == Tag::One ? 0 : g.tag == Tag::Literal && positive[g.name] != g.negated ? 0 : 1;
+    }
+    return n;
+  };
+  // The structure with every times of the sequent taken apart: a cycle there refutes the sequent, and
+  // a times whose elements it ties together is no focus.
+  std::vector<Id> roots;
+  std::unordered_map<Id, std::pair<std::size_t, std::size_t>> element_roots;  // a times standing once -> its roots
+  for (std::size_t i = 0; i < sequent.size(); ++i) {
+    const Formula& f = m_formulas[sequent[i]];
+    bool once = (i == 0 || sequent[i - 1] != sequent[i]) && (i + 1 == sequent.size() || sequent[i + 1] != sequent[i]);
+    if (f.tag != Tag::Times) {
+      roots.push_back(sequent[i]);
+      continue;
+    }
+    if (once) element_roots[sequent[i]] = {roots.size(), roots.size() + f.elements.size()};
+    roots.insert(roots.end(), f.elements.begin(), f.elements.end());
+  }
+  Net apart(*this, roots);
+  if (!apart.contract()) return false;
+  auto tied = [&](Id t) {
+    auto found = element_roots.find(t);
+    if (found == element_roots.end()) return false;
+    std::vector<std::uint32_t> parts;
+    for (std::size_t r = found->second.first; r < found->second.second; ++r) parts.push_back(apart.part(static_cast<std::uint32_t>(r)));
+    std::sort(parts.begin(), parts.end());
+    return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
+  };
+  std::vector<std::pair<int, Id>> order;
+  for (Id t : focuses)
+    if (!tied(t)) order.push_back({sharers(t), t});
+  // Ties broken by the attempt's seed: each new attempt takes another way through them.
+  auto key = [&](const std::pair<int, Id>& o) {
+    std::size_t h = (o.second + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
+    return std::pair{o.first, m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : std::size_t{0}};
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  for (const auto& [n, t] : order)
+    if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
+  return false;
+}
+
+
+Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
+                                                  Split& split) {
+  tick();
+  Sequent rest = sequent;
+  remove_one(rest, focus);
+  const std::vector<Id>& elements = m_formulas[focus].elements;
+  {  // each positive atom of the focus needs its dual in the rest; with nothing to share, that is all
+    Sequent left = rest;
+    bool shares = false;
+    for (Id e : elements) {
+      const Formula& g = m_formulas[e];
+      if (g.tag == Tag::Literal && positive[g.name] != g.negated) {
+        if (!remove_one(left, dual(e))) return Outcome::Refuted;
+      } else {
+        shares = shares || g.tag != Tag::One;
+      }
+    }
+    if (!shares && !left.empty()) return Outcome::Refuted;
+  }
+  // The structure with the focus taken apart: what it ties together goes to one side, and a cycle,
+  // or two elements tied together, rule the focus out.
+  std::vector<Id> roots = rest;
+  roots.insert(roots.end(), elements.begin(), elements.end());
+  Net net(*this, roots);
+  if (!net.contract()) return Outcome::Refuted;
+  auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
+  std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
+
+  split = Split{focus, std::vector<std::vector<Id>>(elements.size())};
+  std::vector<bool> used(rest.size(), false);
+  std::vector<std::size_t> sharing;  // positions in `elements`
+  std::vector<std::uint32_t> closed;
+  for (std::size_t j = 0; j < elements.size(); ++j) {
+    const Formula& e = m_formulas[elements[j]];
+    if (e.tag == Tag::One) {
+      closed.push_back(element_root(j));
+      continue;
+    }
+    if (e.tag == Tag::Literal && positive[e.name] != e.negated) {
+      // Takes its dual and nothing else: a dual it is already tied to, or else one tied to nothing.
+      Id dual = this->dual(elements[j]);
+      std::uint32_t own = net.part(element_root(j));
+      std::size_t taken = rest.size();
+      for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
+        if (rest[r] == dual && !used[r] && net.part(static_cast<std::uint32_t>(r)) == own) taken = r;
+      for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
+        if (rest[r] == dual && !used[r] && part_size[net.part(static_cast<std::uint32_t>(r))] == 1) taken = r;
+      if (taken == rest.size()) return Outcome::Refuted;
+      if (net.part(static_cast<std::uint32_t>(taken)) != own && !net.link(static_cast<std::uint32_t>(taken), element_root(j)))
+        return Outcome::Refuted;
+      used[taken] = true;
+      split.takes[j] = {dual};
+      closed.push_back(element_root(j));
+      continue;
+    }
+    sharing.push_back(j);
+  }
+  if (!net.contract()) return Outcome::Refuted;
+  // What is left goes to the elements that share: formulas tied together in one bundle, formulas
+  // tied to nothing bundled by formula.
+  std::vector<Sharing::Bundle> bundles;
+  std::unordered_map<std::uint32_t, std::size_t> bundle_of_part;
+  std::unordered_map<Id, std::size_t> bundle_of_free;
+  std::fill(part_size.begin(), part_size.end(), 0);
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
+  for (std::size_t r = 0; r < rest.size(); ++r) {
+    if (used[r]) continue;
+    std::uint32_t p = net.part(static_cast<std::uint32_t>(r));
+    if (part_size[p] == 1) {
+      auto [at, fresh] = bundle_of_free.try_emplace(rest[r], bundles.size());
+      if (fresh) bundles.push_back({{rest[r]}, {}, Sharing::any_side});
+      bundles[at->second].roots.push_back(static_cast<std::uint32_t>(r));
+      continue;
+    }
+    auto [at, fresh] = bundle_of_part.try_emplace(p, bundles.size());
+    if (fresh) bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
+    bundles[at->second].members.push_back(rest[r]);
+  }
+  if (sharing.empty()) return bundles.empty() ? Outcome::Proved : Outcome::Refuted;
+  std::vector<Id> bases;
+  std::vector<std::uint32_t> side_roots;
+  for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
+  Sharing sharer(*this, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
+  Outcome outcome = sharer.solve();
+  if (outcome == Outcome::Proved)
+    for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);
+  return outcome;
+}
+
+}  // namespace Prove

@@ -1,0 +1,118 @@
+#include "search/sequent_net.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Prove {
+
+Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
+  std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> atoms;  // (name, sign), node
+  for (Id f : roots) todo.push_back({f, node()});
+  while (!todo.empty()) {
+    auto [f, at] = todo.back();
+    todo.pop_back();
+    const Formula& g = prover.m_formulas[f];
+    if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
+    if (g.tag == Tag::Literal) atoms.push_back({std::uint64_t{g.name} << 1 | g.negated, at});
+    if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
+    for (Id e : g.elements) {
+      std::uint32_t child = node();
+      if (g.tag == Tag::Times)
+        m_part[child] = at;  // a times edge stays in every switching
+      else
+        m_premises.push_back(child), ++m_pars.back().count;
+      todo.push_back({e, child});
+    }
+  }
+  std::sort(atoms.begin(), atoms.end());
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    if (i == 0 || atoms[i].first >> 1 != atoms[i - 1].first >> 1) m_names.push_back({static_cast<std::uint32_t>(i), 0, 0});
+    if (!(atoms[i].first & 1)) m_names.back().negated = static_cast<std::uint32_t>(i + 1);
+    m_names.back().end = static_cast<std::uint32_t>(i + 1);
+    m_atoms.push_back(atoms[i].second);
+  }
+  for (Name& n : m_names)
+    if (n.negated == 0) n.negated = n.first;
+  m_linked.assign(m_atoms.size(), 0);
+  m_label.assign(m_part.size(), no_label);
+}
+
+bool Sequent_prover::Net::contract() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Name& n : m_names) {
+      int forced = link_forced(n);
+      if (forced < 0) return false;
+      changed = changed || forced > 0;
+    }
+    for (Par& par : m_pars) {
+      if (par.count == 0) continue;
+      std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
+      bool one_part = true;
+      for (std::uint32_t j = 0; j < par.count; ++j) {
+        std::uint32_t c = find(m_premises[par.first + j]);
+        if (c == own) return false;
+        one_part = one_part && c == first;
+      }
+      if (!one_part) continue;
+      if (!merge(own, first)) return false;
+      par.count = 0;
+      changed = true;
+    }
+  }
+  return true;
+}
+
+bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
+  if (find(x) == find(y)) return false;
+  for (std::uint32_t at : {x, y})
+    m_linked[static_cast<std::size_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin())] = 1;
+  return merge(x, y);
+}
+
+Sequent_prover::Net_verdict Sequent_prover::Net::verdict() {
+  if (!contract()) return Net_verdict::Incorrect;
+  if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Net_verdict::Open;
+  std::uint32_t root = find(0);
+  for (std::uint32_t x = 0; x < m_part.size(); ++x)
+    if (find(x) != root) return Net_verdict::Incorrect;
+  return Net_verdict::Correct;
+}
+
+int Sequent_prover::Net::link_forced(const Name& n) {
+  std::uint32_t open[2][9];
+  std::uint32_t count[2] = {0, 0};
+  for (std::uint32_t i = n.first; i < n.end; ++i) {
+    if (m_linked[i]) continue;
+    int sign = i >= n.negated;
+    if (count[sign] == 8) return 0;  // many partners: rarely forced, and costly to ask
+    open[sign][count[sign]++] = i;
+  }
+  int linked = 0;
+  for (int sign = 0; sign < 2; ++sign)
+    for (std::uint32_t a = 0; a < count[sign]; ++a) {
+      std::uint32_t x = open[sign][a];
+      if (m_linked[x]) continue;
+      std::uint32_t partners = 0, partner = 0;
+      for (std::uint32_t b = 0; b < count[1 - sign]; ++b) {
+        std::uint32_t y = open[1 - sign][b];
+        if (!m_linked[y] && may_link(m_atoms[x], m_atoms[y])) ++partners, partner = y;
+      }
+      if (partners == 0) return -1;
+      if (partners > 1) continue;
+      m_linked[x] = m_linked[partner] = 1;
+      if (!merge(m_atoms[x], m_atoms[partner])) return -1;
+      linked = 1;
+    }
+  return linked;
+}
+
+Sequent_prover::Net_verdict Sequent_prover::forced_net(const Sequent& sequent) const {
+  return Net(*this, sequent).verdict();
+}
+
+
+}  // namespace Prove

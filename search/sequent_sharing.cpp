@@ -1,0 +1,252 @@
+#include "search/sequent_sharing.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Prove {
+
+Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+                                 std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
+    : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
+      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, false, true} {
+  for (const Bundle& b : m_items)
+    for (Id f : b.members) note_names(f);
+  for (Id f : m_bases) note_names(f);
+  std::sort(m_names.begin(), m_names.end());
+  m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
+  K = m_items.size(), M = m_bases.size(), L = m_names.size();
+  m_start.left.assign(K, 0);
+  m_start.barred.assign(K * M, 0);
+  for (std::size_t k = 0; k < K; ++k) {
+    std::vector<Local> charges;
+    std::int32_t twice = 0;
+    for (Id f : m_items[k].members) {
+      for (const Local& c : local_charges(f)) charges.push_back(c);
+      twice += m_prover.m_formulas[f].twice_measure;
+    }
+    std::sort(charges.begin(), charges.end(), [](const Local& x, const Local& y) { return x.name < y.name; });
+    std::vector<Local> summed;
+    for (const Local& c : charges) {
+      if (!summed.empty() && summed.back().name == c.name) {
+        summed.back().positive += c.positive;
+        summed.back().negated += c.negated;
+      } else {
+        summed.push_back(c);
+      }
+    }
+    m_charges.push_back(std::move(summed));
+    m_twice.push_back(twice);
+    m_first_root.push_back(m_start.root_placed.size());
+    m_start.root_placed.resize(m_start.root_placed.size() + m_items[k].roots.size(), 0);
+    m_start.left[k] = static_cast<std::int32_t>(m_items[k].roots.size());
+    if (m_items[k].side != any_side)
+      for (std::size_t i = 0; i < M; ++i) m_start.barred[k * M + i] = i != m_items[k].side;
+  }
+  m_start.placed.assign(K * M, 0);
+  m_start.net_charge.assign(M * L, 0);
+  m_start.twice.assign(M, 0);
+  m_start.proved.assign(M, 0);
+  for (std::size_t i = 0; i < M; ++i)
+    m_start.clash = m_start.clash || !m_start.net.set_label(m_side_roots[i], static_cast<std::int32_t>(i));
+  for (std::size_t c = 0; c < m_closed.size(); ++c)
+    m_start.clash = m_start.clash || !m_start.net.set_label(m_closed[c], static_cast<std::int32_t>(M + c));
+  for (std::size_t i = 0; i < M; ++i) {
+    m_start.twice[i] = m_prover.m_formulas[m_bases[i]].twice_measure;
+    for (const Local& c : local_charges(m_bases[i])) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
+  }
+}
+
+Sequent_prover::Outcome Sequent_prover::Sharing::solve() {
+  m_solution = m_start;
+  return search(*m_solution);
+}
+
+std::vector<Sequent_prover::Id> Sequent_prover::Sharing::take(std::size_t i) const {
+  std::vector<Id> out;
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::int32_t c = 0; c < m_solution->placed[k * M + i]; ++c)
+      out.insert(out.end(), m_items[k].members.begin(), m_items[k].members.end());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void Sequent_prover::Sharing::note_names(Id f) {
+  for (const Charge& c : m_prover.m_formulas[f].charges) m_names.push_back(c.name);
+}
+
+std::vector<Sequent_prover::Sharing::Local> Sequent_prover::Sharing::local_charges(Id f) const {
+  std::vector<Local> out;
+  for (const Charge& c : m_prover.m_formulas[f].charges)
+    out.push_back({static_cast<std::uint32_t>(std::lower_bound(m_names.begin(), m_names.end(), c.name) - m_names.begin()),
+                   c.positive, c.negated});
+  return out;
+}
+
+void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std::size_t copy) {
+  const auto& roots = m_items[k].roots;
+  auto label = static_cast<std::int32_t>(i);
+  for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
+    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == label) copy = c;
+  for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
+    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Net::no_label) copy = c;
+  if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
+    s.clash = true;  // every copy left is tied to another side
+    return;
+  }
+  s.root_placed[m_first_root[k] + copy] = 1;
+  s.dirty = true;
+  s.left[k] -= 1;
+  s.placed[k * M + i] += 1;
+  for (const Local& c : m_charges[k]) s.net_charge[i * L + c.name] += c.positive - c.negated;
+  s.twice[i] += m_twice[k];
+}
+
+Sequent_prover::Outcome Sequent_prover::Sharing::follow_structure(State& s, bool& changed) {
+  if (s.clash) return Outcome::Refuted;
+  if (!s.dirty) return Outcome::Proved;
+  s.dirty = false;
+  m_prover.tick();
+  if (!s.net.contract()) return Outcome::Refuted;
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
+      if (s.root_placed[m_first_root[k] + c]) continue;
+      std::int32_t label = s.net.label(m_items[k].roots[c]);
+      if (label == Net::no_label) continue;
+      auto i = static_cast<std::size_t>(label);
+      if (i >= M || s.barred[k * M + i]) return Outcome::Refuted;
+      place(s, k, i, c);
+      changed = true;
+    }
+  return s.clash ? Outcome::Refuted : Outcome::Proved;
+}
+
+Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
+  for (bool tied = true; tied;) {
+    if (!follow_counts(s)) return Outcome::Refuted;
+    tied = false;
+    if (follow_structure(s, tied) == Outcome::Refuted) return Outcome::Refuted;
+  }
+  for (std::size_t i = 0; i < M; ++i) {
+    bool complete = true;
+    for (std::size_t k = 0; k < K && complete; ++k) complete = !open(s, k, i);
+    if (s.proved[i] || !complete) continue;
+    if (!prove_side(s, i)) return Outcome::Refuted;
+    s.proved[i] = 1;
+  }
+  return Outcome::Proved;
+}
+
+bool Sequent_prover::Sharing::follow_counts(State& s) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t k = 0; k < K; ++k) {
+      if (s.left[k] == 0) continue;
+      std::size_t ways = 0, way = 0;
+      for (std::size_t i = 0; i < M; ++i)
+        if (!s.barred[k * M + i]) ++ways, way = i;
+      if (ways == 0) return false;
+      if (ways == 1) {
+        while (s.left[k] > 0 && !s.clash) place(s, k, way);
+        if (s.clash) return false;
+        changed = true;
+      }
+    }
+    for (std::size_t i = 0; i < M && !changed; ++i) {
+      std::int32_t low = s.twice[i], high = s.twice[i];
+      for (std::size_t k = 0; k < K; ++k) {
+        if (!open(s, k, i)) continue;
+        std::int32_t t = s.left[k] * m_twice[k];
+        (t < 0 ? low : high) += t;
+      }
+      if (low > 2 || high < 2) return false;
+      for (std::size_t l = 0; l < L && !changed; ++l) {
+        std::int32_t need = s.net_charge[i * L + l];
+        if (need == 0) continue;
+        std::int32_t supply = 0;
+        std::size_t suppliers = 0, supplier = 0;
+        for (std::size_t k = 0; k < K; ++k) {
+          if (!open(s, k, i)) continue;
+          std::int32_t n = remedy(k, l, need);
+          if (n > 0) supply += s.left[k] * n, ++suppliers, supplier = k;
+        }
+        if (supply < (need > 0 ? need : -need)) return false;
+        if (suppliers == 1) {
+          place(s, supplier, i);
+          if (s.clash) return false;
+          changed = true;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+std::int32_t Sequent_prover::Sharing::remedy(std::size_t k, std::size_t l, std::int32_t need) const {
+  for (const Local& c : m_charges[k])
+    if (c.name == l) return need > 0 ? c.negated : c.positive;
+  return 0;
+}
+
+bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
+  std::vector<Id> side{m_bases[i]};
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::int32_t c = 0; c < s.placed[k * M + i]; ++c)
+      side.insert(side.end(), m_items[k].members.begin(), m_items[k].members.end());
+  Sequent sequent = m_prover.sequent(side);
+  return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
+}
+
+bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::size_t& i_out) {
+  std::size_t best = SIZE_MAX;
+  for (std::size_t i = 0; i < M; ++i)
+    for (std::size_t l = 0; l < L; ++l) {
+      std::int32_t need = s.net_charge[i * L + l];
+      if (need == 0) continue;
+      std::size_t suppliers = 0, supplier = 0;
+      std::int32_t supplier_fit = INT32_MIN;
+      for (std::size_t k = 0; k < K; ++k) {
+        if (!open(s, k, i) || remedy(k, l, need) == 0) continue;
+        ++suppliers;
+        std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
+        if (f > supplier_fit) supplier_fit = f, supplier = k;
+      }
+      if (suppliers < best) best = suppliers, k_out = supplier, i_out = i;
+    }
+  if (best != SIZE_MAX) return true;
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::size_t i = 0; i < M; ++i)
+      if (open(s, k, i)) {
+        k_out = k, i_out = i;
+        return true;
+      }
+  return false;
+}
+
+std::int32_t Sequent_prover::Sharing::fit(const State& s, std::size_t k, std::size_t i) const {
+  std::int32_t gain = 0;
+  for (const Local& c : m_charges[k]) {
+    std::int32_t v = s.net_charge[i * L + c.name], w = v + c.positive - c.negated;
+    gain += (v < 0 ? -v : v) - (w < 0 ? -w : w);
+  }
+  return gain;
+}
+
+Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s) {
+  m_prover.tick();
+  if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
+  std::size_t k, i;
+  if (!choose(s, k, i)) return Outcome::Proved;  // all placed, every side proved
+  State with = s;
+  place(with, k, i);
+  if (search(with) == Outcome::Proved) {
+    s = std::move(with);
+    return Outcome::Proved;
+  }
+  s.barred[k * M + i] = 1;
+  return search(s);
+}
+
+}  // namespace Prove

@@ -1,0 +1,104 @@
+#pragma once
+
+// The share-out of the rest among the elements of a focus; only the search's own sources include this.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "search/sequent.h"
+#include "search/sequent_net.h"
+
+namespace Prove {
+
+// The rest of a sequent shared out among the elements of the focus that take a part of it, as a
+// search over constraints. Each bundle of formulas has copies to place and the sides it may still go
+// to; each side must end balanced in every name and of measure 1; a side that can receive nothing
+// more is proved at once. In the structure of the focus taken apart, a placed formula's part carries
+// its side: no link crosses sides, so placements force links and rule out others, and what a link
+// ties to a side goes there. Questions follow the side and name with fewest remedies.
+class Sequent_prover::Sharing {
+ public:
+  static constexpr std::size_t any_side = SIZE_MAX;
+  struct Bundle {  // formulas that go to one side together, in copies that may go to different sides
+    std::vector<Id> members;
+    std::vector<std::uint32_t> roots;  // per copy: a member's node in the structure
+    std::size_t side;                  // the only side it may go to, or any_side
+  };
+
+  // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
+  // whose parts take nothing more.
+  Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+          std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
+
+  // Looks for a share-out whose every side is provable.
+  Outcome solve();
+  std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
+
+ private:
+  struct Local {
+    std::uint32_t name;  // local number
+    std::int32_t positive, negated;
+  };
+  struct State {
+    Net net;                                 // the focus taken apart, each placed copy joined to its side
+    std::vector<std::uint8_t> root_placed;   // per copy of each item
+    std::vector<std::int32_t> left;          // per item: copies not yet placed
+    std::vector<std::uint8_t> barred;        // per item and side: no more copies go there
+    std::vector<std::int32_t> placed;        // per item and side
+    std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
+    std::vector<std::int32_t> twice;         // per side: 2M
+    std::vector<std::uint8_t> proved;        // per side: complete and proved
+    bool clash = false;                      // a copy could not be placed
+    bool dirty = true;                       // placed since the structure was last contracted
+  };
+
+  void note_names(Id f);
+  std::vector<Local> local_charges(Id f) const;
+  bool open(const State& s, std::size_t k, std::size_t i) const { return s.left[k] > 0 && !s.barred[k * M + i]; }
+
+  // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
+  void place(State& s, std::size_t k, std::size_t i, std::size_t copy = SIZE_MAX);
+
+  // Contracts the structure and places the copies it ties to a side; Refuted on a cycle, on a link
+  // between sides, or on a copy tied to a side it may not go to.
+  Outcome follow_structure(State& s, bool& changed);
+
+  // Draws every conclusion the constraints force, the counts' first, then the structure's, then
+  // proves the sides that are complete: Refuted on a contradiction.
+  Outcome propagate(State& s);
+
+  // Places what the counts force; false on a contradiction.
+  bool follow_counts(State& s);
+
+  // How many occurrences of the name at l of the sign that `need` lacks item k holds.
+  std::int32_t remedy(std::size_t k, std::size_t l, std::int32_t need) const;
+
+  bool prove_side(const State& s, std::size_t i);
+
+  // The next question: whether a copy of item k goes to side i.
+  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out);
+
+  // How much placing item k on side i reduces the side's imbalance.
+  std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
+
+  // The unlinked atom of a side with fewest partners left, and those partners; false when no atom
+  // of a side is left unlinked.
+  Outcome search(State& s);
+
+  Sequent_prover& m_prover;
+  std::vector<Id> m_bases;                    // per side: the element of the focus
+  std::vector<Bundle> m_items;                // the rest, bundled
+  std::vector<std::uint32_t> m_side_roots;    // per side: its element's node
+  std::vector<std::uint32_t> m_closed;        // the nodes of the elements that take nothing more
+  std::vector<std::size_t> m_first_root;      // per item: where its copies start in root_placed
+  std::vector<std::uint32_t> m_names;         // the names that occur, ascending
+  std::vector<std::vector<Local>> m_charges;  // per item, summed over its members
+  std::vector<std::int32_t> m_twice;          // per item: 2M of its members
+  std::size_t K = 0, M = 0, L = 0;
+  State m_start;
+  std::optional<State> m_solution;
+};
+
+}  // namespace Prove
