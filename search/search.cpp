@@ -10,7 +10,6 @@
 #include "rules/internal_error.h"
 #include "search/plan.h"
 #include "search/sequent.h"
-#include "types/console.h"
 
 namespace Prove {
 
@@ -234,8 +233,6 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   }
 }
 
-std::string occurrences(long n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
-
 }  // namespace
 
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
@@ -244,34 +241,6 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
 
 Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
   return search(typed, deadline, false).verdict;
-}
-
-std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  Atom_counts counts;
-  count_atoms(typed, counts);
-  for (const auto& [name, signs] : counts)
-    if (signs.first != signs.second)
-      return "atom " + name + " occurs " + occurrences(signs.first) + ", -" + name + " " + occurrences(signs.second);
-  if (long twice = twice_measure(typed); twice != 2)
-    return "the measure is " + std::to_string(twice / 2) + "; a derivable structure has measure 1";
-  // The only choice there is, step after step, until none is left.
-  Structure s = typed;
-  for (int step = 0; step < 1000 && !s.is_atom_named("1"); ++step) {
-    if (std::chrono::steady_clock::now() > deadline) break;
-    std::size_t found = 0;
-    for (const Rule* rule : {&ai_rule, &dlis_rule, &u1_rule, &u2_rule}) found += instances(*rule, s).size();
-    if (found == 0) {
-      std::string form = Types::to_console(s);
-      return "no rule applies to " + form.substr(0, form.find_last_not_of(' ') + 1);
-    }
-    if (found > 64) break;  // choices enough that one of them may well lead on
-    std::vector<Choice> choices;
-    for (const Rule* rule : {&ai_rule, &dlis_rule, &u1_rule, &u2_rule})
-      for (Choice& c : offered_choices(*rule, s)) choices.push_back(std::move(c));
-    if (choices.size() != 1) break;
-    s = choices.front().result;
-  }
-  return std::nullopt;
 }
 
 }  // namespace Prove
