@@ -80,35 +80,9 @@ TEST(Search, WhyNotDerivable) {
   }
 }
 
-// Small random shapes over the given atoms, in order.
-Structure random_shape(std::mt19937& random, const std::vector<Structure>& atoms, std::size_t from, std::size_t count) {
-  if (count == 1) return atoms[from];
-  std::size_t parts = 2 + random() % std::min<std::size_t>(3, count - 1);
-  std::vector<Structure> elements;
-  for (std::size_t i = 0; i < parts; ++i) {
-    std::size_t rest = parts - i - 1;
-    std::size_t take = rest == 0 ? count : 1 + random() % (count - rest);
-    elements.push_back(random_shape(random, atoms, from, take));
-    from += take;
-    count -= take;
-  }
-  return Structure::compound(random() % 2 ? Types::Kind::Par : Types::Kind::Times, std::move(elements));
-}
-
 // Atoms drawn mostly in complementary pairs (a and -a, 1 and bot, -bot and bot), sometimes alone.
 Structure random_structure(std::mt19937& random, int pairs) {
-  static const char* firsts[] = {"a", "b", "1", "-bot", "a"};
-  static const char* seconds[] = {"-a", "-b", "bot", "bot", "-b"};
-  std::vector<Structure> atoms;
-  auto make = [](std::string atom) { return atom[0] == '-' ? Structure::neg_atom(atom.substr(1)) : Structure::atom(atom); };
-  for (int i = 0; i < pairs; ++i) {
-    std::size_t k = random() % 5;
-    atoms.push_back(make(firsts[k]));
-    if (random() % 8) atoms.push_back(make(seconds[k]));
-  }
-  if (random() % 3 == 0) atoms.push_back(make(random() % 2 ? "1" : "bot"));
-  std::shuffle(atoms.begin(), atoms.end(), random);
-  return random_shape(random, atoms, 0, atoms.size());
+  return Testing::random_structure(random, pairs, {"a", "b", "1", "-bot", "a"}, {"-a", "-b", "bot", "bot", "-b"});
 }
 
 // Every sequence of the dialogue's choices, up to a depth, with no memory and no pruning.
@@ -191,8 +165,7 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
   Testing::Exhaustive_search rules;
   int derivable = 0, typed_nested = 0;
   for (int round = 0; round < 3000; ++round) {
-    Structure plain = Testing::random_structure(random, 1 + static_cast<int>(random() % 4), {"a", "b", "1", "-bot", "a"},
-                                                {"-a", "-b", "bot", "bot", "-b"});
+    Structure plain = random_structure(random, 1 + static_cast<int>(random() % 4));
     Structure typed = Prove::sort_structure(typed_nesting(random, plain));
     SCOPED_TRACE(Testing::shown(typed));
     typed_nested += !Prove::is_canonical(typed);
