@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/large_stack.h"
+#include "bench/generate.h"
 #include "dialogue/dialogue.h"
 #include "rules/atoms.h"
 #include "rules/canonical.h"
@@ -178,6 +179,23 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
   }
   EXPECT_GT(derivable, 150);
   EXPECT_GT(typed_nested, 1000);
+}
+
+// Conclusions of random proofs in the sequent calculus, of 8 to 60 atoms with names repeating, units
+// and bots among them: every one is derivable, whatever shortcut the prover takes, and the answers
+// replay. The typed ones carry nesting and one-element brackets that keep them derivable.
+TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
+  for (int atoms = 8; atoms <= 60; atoms += 4)
+    for (std::uint64_t seed = 0; seed < 24; ++seed)
+      for (bool typed : {false, true}) {
+        int names = seed % 3 == 0 ? 3 : std::max(2, atoms / 4);
+        Bench::Formula made = typed ? Bench::typed(atoms, names, seed) : Bench::derivable(atoms, names, seed);
+        Structure s = Prove::sort_structure(Testing::parse(Bench::text(made)));
+        SCOPED_TRACE(Testing::shown(s));
+        Prove::Search_result found = Prove::search(s, far_deadline());
+        ASSERT_EQ(found.verdict, Verdict::Derivable);
+        EXPECT_TRUE(replays_to_done(s, found.moves));
+      }
 }
 
 }  // namespace
