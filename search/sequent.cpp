@@ -15,7 +15,8 @@ std::size_t Sequent_prover::Key_hash::operator()(const std::vector<std::uint32_t
   return h;
 }
 
-Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {
+Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets)
+    : m_deadline(deadline), m_with_nets(with_nets) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
@@ -189,8 +190,11 @@ bool Sequent_prover::provable(const Sequent& sequent) {
     Net_verdict net = forced_net(sequent);
     if (net == Net_verdict::Correct)
       verdict = {true, false, {}};
-    else if (net == Net_verdict::Open)
-      verdict.provable = search(sequent, verdict.split);
+    else if (net == Net_verdict::Open) {
+      Outcome by_links = m_renamed || !m_with_nets ? Outcome::Unknown : decide_by_links(sequent, links_allowance * sequent.size());
+      // A proof found there is recorded with its split, which the verdict below leaves in place.
+      verdict.provable = by_links == Outcome::Unknown ? search(sequent, verdict.split) : by_links == Outcome::Proved;
+    }
   }
   return m_known.emplace(sequent, std::move(verdict)).first->second.provable;
 }

@@ -27,9 +27,11 @@ struct Out_of_time {};  // the deadline has passed
 // name one sign is positive; a positive atom of the times takes exactly its dual from the rest, a 1
 // takes nothing, and only the other elements share the rest, each share balanced and of measure 1.
 // Each sequent's proof structure prunes: a cycle that every linking of its atoms must close refutes
-// a sequent, a focus or a share-out. Verdicts are remembered by sorted sequent, with the winning
-// split of every provable one; the search starts afresh with growing allowances, each attempt
-// taking other ways among equally good choices, and keeps every verdict reached.
+// a sequent, a focus or a share-out. Before its search, a sequent is given a few steps per formula
+// to be decided through its proof nets, which settles most small ones at once. Verdicts are
+// remembered by sorted sequent, with the winning split of every provable one; the search starts
+// afresh with growing allowances, each attempt taking other ways among equally good choices, and
+// keeps every verdict reached.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -40,7 +42,8 @@ class Sequent_prover {
     std::vector<std::vector<Id>> takes;      // per element of the focus, in its order: what it takes of the rest
   };
 
-  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline);
+  // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
+  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true);
 
   static constexpr Id no_formula = UINT32_MAX;
 
@@ -82,6 +85,7 @@ class Sequent_prover {
     std::size_t level;
   };
   static constexpr std::size_t first_allowance = 1024;  // steps of the first attempt; later ones follow luby()
+  static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
 
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);
@@ -93,6 +97,14 @@ class Sequent_prover {
   Outcome try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
   template <class Attempt>
   Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
+  // Decides a sequent through its proof nets (search/linking.h): no linking of its atoms and jumps of
+  // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
+  // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
+  // choice of partners, and its proof recorded for the sequents it proves under their own names.
+  // Unknown when `steps` run out first.
+  Outcome decide_by_links(const Sequent& sequent, std::size_t steps);
+  Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
+  void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
   void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
@@ -111,6 +123,26 @@ class Sequent_prover {
   std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices
   std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
+  bool m_with_nets;
+  bool m_renamed = false;  // proving a sequent whose links are its names
 };
+
+template <class Attempt>
+inline Sequent_prover::Outcome Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
+  std::size_t level = m_ends.size();
+  m_ends.push_back(std::min(m_steps + steps, m_ends.empty() ? SIZE_MAX : m_ends.back()));
+  try {
+    Outcome outcome = attempt();
+    m_ends.resize(level);
+    return outcome;
+  } catch (const Spent& spent) {
+    m_ends.resize(level);
+    if (spent.level < level) throw;
+    return Outcome::Unknown;
+  } catch (...) {
+    m_ends.resize(level);
+    throw;
+  }
+}
 
 }  // namespace Prove

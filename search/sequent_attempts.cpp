@@ -52,22 +52,4 @@ void Sequent_prover::tick() {
   }
 }
 
-template <class Attempt>
-Sequent_prover::Outcome Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
-  std::size_t level = m_ends.size();
-  m_ends.push_back(std::min(m_steps + steps, m_ends.empty() ? SIZE_MAX : m_ends.back()));
-  try {
-    Outcome outcome = attempt();
-    m_ends.resize(level);
-    return outcome;
-  } catch (const Spent& spent) {
-    m_ends.resize(level);
-    if (spent.level < level) throw;
-    return Outcome::Unknown;
-  } catch (...) {
-    m_ends.resize(level);
-    throw;
-  }
-}
-
 }  // namespace Prove

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "bench/generate.h"
 #include "rules/canonical.h"
 #include "rules/choices.h"
 #include "rules/menu.h"
@@ -95,6 +96,28 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
     }
   }
   EXPECT_GT(derivable, 300);
+}
+
+// Sequents of 12 to 44 atoms, names repeating, units among them: near-misses of derivable ones (some
+// derivable, most not) and random ones. Deciding through proof nets first gives the verdicts the
+// search alone gives, and a proof found there is one the dialogue can follow.
+TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
+  int derivable = 0, refuted = 0;
+  for (int atoms = 12; atoms <= 44; atoms += 8)
+    for (std::uint64_t seed = 0; seed < 60; ++seed)
+      for (bool near_miss : {true, false}) {
+        int names = seed % 4 == 0 ? 3 : std::max(2, atoms / 4);
+        Bench::Formula made = near_miss ? Bench::near_miss(atoms, names, seed) : Bench::random_structure(atoms, names, seed);
+        Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
+        if (Prove::has_negated_bot(s)) continue;
+        SCOPED_TRACE(Testing::shown(s));
+        Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), false);
+        bool verdict = with_nets.derivable(s);
+        ASSERT_EQ(verdict, alone.derivable(s));
+        (verdict ? derivable : refuted) += 1;
+      }
+  EXPECT_GT(derivable, 20);
+  EXPECT_GT(refuted, 60);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "search/linking.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+namespace Prove {
+
+Linking::Linking(std::vector<Node> nodes)
+    : m_nodes(std::move(nodes)), m_atom_of(m_nodes.size(), none) {
+  State& s = m_start;
+  s.part.resize(m_nodes.size());
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) s.part[x] = x;
+  std::unordered_map<std::uint32_t, std::uint32_t> name_index;
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) {
+    const Node& n = m_nodes[x];
+    if (n.kind == Kind::Times)
+      for (std::uint32_t c : n.children) s.part[c] = x;  // a times edge stays in every switching
+    if (n.kind == Kind::Par) m_pars.push_back(x);
+    if (n.kind == Kind::Bot) m_bots.push_back(x);
+    if (n.kind != Kind::Atom) continue;
+    auto [at, fresh] = name_index.try_emplace(n.name, static_cast<std::uint32_t>(m_names.size()));
+    if (fresh) m_names.emplace_back();
+    auto index = static_cast<std::uint32_t>(m_atoms.size());
+    m_atom_of[x] = index;
+    m_atoms.push_back(x);
+    (n.negated ? m_names[at->second].negated : m_names[at->second].positive).push_back(index);
+  }
+  s.partner.assign(m_atoms.size(), none);
+  s.par_open.assign(m_pars.size(), 1);
+  s.bot_open.assign(m_bots.size(), 1);
+  s.unlinked = m_atoms.size();
+}
+
+std::uint32_t Linking::partner(std::uint32_t atom_node) const { return m_atoms[m_found->partner[m_atom_of[atom_node]]]; }
+
+std::uint32_t Linking::find(State& s, std::uint32_t x) {
+  while (s.part[x] != x) x = s.part[x] = s.part[s.part[x]];
+  return x;
+}
+
+bool Linking::merge(State& s, std::uint32_t a, std::uint32_t b) {
+  a = find(s, a), b = find(s, b);
+  if (a == b) return false;
+  s.part[a] = b;
+  return true;
+}
+
+bool Linking::link(State& s, std::uint32_t a, std::uint32_t b) {
+  s.partner[a] = b, s.partner[b] = a;
+  s.unlinked -= 2;
+  return merge(s, m_atoms[a], m_atoms[b]);
+}
+
+void Linking::tick() {
+  if (++m_steps > m_end) throw Out_of_steps{};
+  if (m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_steps{};
+}
+
+std::uint64_t Linking::noise() {
+  m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
+  return m_random;
+}
+
+bool Linking::propagate(State& s) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < m_pars.size(); ++i) {
+      if (!s.par_open[i]) continue;
+      std::uint32_t own = find(s, m_pars[i]), first = none;
+      bool one_part = true;
+      for (std::uint32_t c : m_nodes[m_pars[i]].children) {
+        std::uint32_t r = find(s, c);
+        if (r == own) return false;
+        if (first == none) first = r;
+        one_part = one_part && r == first;
+      }
+      if (!one_part) continue;
+      merge(s, own, first);
+      s.par_open[i] = 0;
+      changed = true;
+    }
+    for (const Name& n : m_names)
+      for (int sign = 0; sign < 2; ++sign) {
+        const auto& mine = sign ? n.negated : n.positive;
+        const auto& theirs = sign ? n.positive : n.negated;
+        for (std::uint32_t a : mine) {
+          if (s.partner[a] != none) continue;
+          std::uint32_t own = find(s, m_atoms[a]), partners = 0, only = none;
+          for (std::uint32_t b : theirs)
+            if (s.partner[b] == none && find(s, m_atoms[b]) != own && ++partners == 1) only = b;
+          if (partners == 0) return false;
+          if (partners > 1) continue;
+          if (!link(s, a, only)) return false;
+          changed = true;
+        }
+      }
+  }
+  return !cut_off(s);
+}
+
+// Whether the parts can still come together: joined where a name still has unlinked atoms in both,
+// and where a par still open meets its premises, the parts form groups that only the bots left can
+// join, each bot two groups at most.
+bool Linking::cut_off(State& s) {
+  std::vector<std::uint32_t> group(m_nodes.size());
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) group[x] = find(s, x);
+  auto top = [&](std::uint32_t x) {
+    while (group[x] != x) x = group[x] = group[group[x]];
+    return x;
+  };
+  auto join = [&](std::uint32_t a, std::uint32_t b) { group[top(a)] = top(b); };
+  for (const Name& n : m_names) {
+    std::uint32_t first = none;
+    for (const auto* list : {&n.positive, &n.negated})
+      for (std::uint32_t a : *list) {
+        if (s.partner[a] != none) continue;
+        if (first == none) first = m_atoms[a];
+        else join(m_atoms[a], first);
+      }
+  }
+  auto bots = static_cast<std::size_t>(std::count(s.bot_open.begin(), s.bot_open.end(), 1));
+  for (bool changed = true; changed;) {  // a par joins its premises' group when they have come to one
+    changed = false;
+    for (std::size_t i = 0; i < m_pars.size(); ++i) {
+      if (!s.par_open[i]) continue;
+      const auto& premises = m_nodes[m_pars[i]].children;
+      std::uint32_t first = top(premises[0]);
+      bool one = bots > 0 || std::all_of(premises.begin(), premises.end(), [&](std::uint32_t c) { return top(c) == first; });
+      if (!one) continue;
+      for (std::uint32_t c : premises)
+        if (top(c) != top(m_pars[i])) join(c, m_pars[i]), changed = true;
+    }
+  }
+  std::size_t groups = 0;
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) groups += find(s, x) == x && top(x) == x;
+  return groups > bots + 1;
+}
+
+bool Linking::search(State& s) {
+  tick();
+  if (!propagate(s)) return false;
+  if (s.unlinked == 0) {
+    auto open = std::find(s.bot_open.begin(), s.bot_open.end(), 1);
+    if (open == s.bot_open.end()) {
+      std::uint32_t root = find(s, 0);
+      for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
+        if (find(s, x) != root) return false;
+      m_found = s;
+      return true;
+    }
+    // The bot jumps to some other part.
+    std::uint32_t bot = m_bots[static_cast<std::size_t>(open - s.bot_open.begin())], own = find(s, bot);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> targets;
+    for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
+      if (find(s, x) == x && x != own) targets.push_back({noise(), x});
+    std::sort(targets.begin(), targets.end());
+    for (const auto& [key, target] : targets) {
+      State t = s;
+      t.bot_open[static_cast<std::size_t>(open - s.bot_open.begin())] = 0;
+      merge(t, bot, target);
+      if (search(t)) return true;
+    }
+    return false;
+  }
+  // The unlinked atom with fewest partners outside its part, and those partners in the seed's order.
+  std::uint32_t best = none;
+  std::vector<std::uint32_t> candidates, partners;
+  std::uint64_t best_key = UINT64_MAX;
+  for (const Name& n : m_names)
+    for (int sign = 0; sign < 2; ++sign)
+      for (std::uint32_t a : sign ? n.negated : n.positive) {
+        if (s.partner[a] != none) continue;
+        std::uint32_t own = find(s, m_atoms[a]);
+        partners.clear();
+        for (std::uint32_t b : sign ? n.positive : n.negated)
+          if (s.partner[b] == none && find(s, m_atoms[b]) != own) partners.push_back(b);
+        std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
+        if (key < best_key) best_key = key, best = a, candidates = partners;
+      }
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  for (std::uint32_t b : candidates) order.push_back({noise(), b});
+  std::sort(order.begin(), order.end());
+  for (const auto& [key, b] : order) {
+    State t = s;
+    if (link(t, best, b) && search(t)) return true;
+  }
+  return false;
+}
+
+Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
+  m_deadline = deadline;
+  m_end = m_steps + steps;
+  m_random = seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL;
+  m_found.reset();
+  try {
+    State s = m_start;
+    return search(s) ? Outcome::Found : Outcome::None;
+  } catch (const Out_of_steps&) {
+    return Outcome::Unknown;
+  }
+}
+
+}  // namespace Prove

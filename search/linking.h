@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Prove {
+
+// A search for the axiom links of a proof net of MLL with units. The formulas of a sequent are
+// trees of nodes; a link joins an atom to an atom of the same name and the other sign, and each bot
+// jumps to a node outside its own part. The structure is contracted as links are added: the ends of
+// a link, of a times edge or of a jump merge, and a par merges with the one part all its premises
+// lead to. A link within one part, or a premise in its par's own part, closes a cycle that some
+// switching keeps: no choice that follows can mend it. A complete linking that contracts to one
+// part is a proof net, and a sequent is provable exactly when it has one: the search tries every
+// linking that pruning leaves, so finding none refutes the sequent. An atom with one partner left
+// outside its own part takes it at once, and parts that nothing left can bring together end the
+// branch. The atom with fewest partners goes first, a seed orders the partners tried, and the bots
+// jump once every atom is linked.
+class Linking {
+ public:
+  static constexpr std::uint32_t none = UINT32_MAX;
+  enum class Kind : std::uint8_t { Atom, One, Bot, Par, Times };
+  struct Node {
+    Kind kind;
+    std::uint32_t name;  // an atom's
+    bool negated;        // an atom's
+    std::vector<std::uint32_t> children;
+  };
+  enum class Outcome { Found, None, Unknown };  // Unknown: the allowance or the time ran out first
+
+  // The sequent's formulas as trees: every node that is not one of their roots is one node's child.
+  explicit Linking(std::vector<Node> nodes);
+
+  // Looks for a proof net within `steps`; when found, partner() gives each atom's link.
+  Outcome find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
+  std::uint32_t partner(std::uint32_t atom_node) const;  // after Found: the node it is linked to
+  std::size_t steps() const { return m_steps; }          // taken by every find() so far
+
+ private:
+  struct State {
+    std::vector<std::uint32_t> part;     // union-find over the nodes
+    std::vector<std::uint32_t> partner;  // per atom (index into m_atoms): the atom it is linked to, or none
+    std::vector<std::uint8_t> par_open;  // per par: not yet merged with its premises
+    std::vector<std::uint8_t> bot_open;  // per bot: not yet jumped
+    std::size_t unlinked = 0;
+  };
+  struct Name {
+    std::vector<std::uint32_t> positive, negated;  // its atoms, as indices into m_atoms
+  };
+  struct Out_of_steps {};
+
+  static std::uint32_t find(State& s, std::uint32_t x);
+  static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
+  bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
+  bool propagate(State& s);                                        // false on a cycle or a part cut off
+  bool cut_off(State& s);  // the parts can no longer come together
+  bool search(State& s);
+  void tick();
+  std::uint64_t noise();
+
+  std::vector<Node> m_nodes;
+  std::vector<std::uint32_t> m_atoms;     // atom nodes
+  std::vector<std::uint32_t> m_atom_of;   // per node: its index in m_atoms, or none
+  std::vector<Name> m_names;
+  std::vector<std::uint32_t> m_pars;      // par nodes
+  std::vector<std::uint32_t> m_bots;      // bot nodes
+  State m_start;
+  std::optional<State> m_found;
+  std::size_t m_steps = 0, m_end = 0;
+  std::uint64_t m_random = 0;
+  std::chrono::steady_clock::time_point m_deadline;
+};
+
+}  // namespace Prove

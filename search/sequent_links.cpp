@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <string>
+
+#include "search/linking.h"
+#include "search/sequent.h"
+
+namespace Prove {
+
+Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) {
+  // The sequent's formulas as trees of occurrences, parents before children.
+  std::vector<Linking::Node> nodes;
+  std::vector<Id> formula_of;
+  std::vector<std::uint32_t> roots;
+  auto add = [&](Id f) {
+    const Formula& g = m_formulas[f];
+    static constexpr Linking::Kind kinds[] = {Linking::Kind::Atom, Linking::Kind::One, Linking::Kind::Bot,
+                                              Linking::Kind::Par, Linking::Kind::Times};
+    nodes.push_back({kinds[static_cast<int>(g.tag)], g.name, g.negated, {}});
+    formula_of.push_back(f);
+    return static_cast<std::uint32_t>(nodes.size() - 1);
+  };
+  for (Id f : root) roots.push_back(add(f));
+  for (std::uint32_t x = 0; x < nodes.size(); ++x)
+    for (Id e : m_formulas[formula_of[x]].elements) {
+      std::uint32_t child = add(e);
+      nodes[x].children.push_back(child);
+    }
+  Linking linking(nodes);
+  Linking::Outcome outcome = linking.find(steps, m_seed, m_deadline);
+  m_steps += linking.steps();
+  tick();
+  if (outcome == Linking::Outcome::None) return Outcome::Refuted;
+  if (outcome == Linking::Outcome::Unknown) return Outcome::Unknown;
+
+  // Each link's two atoms get a name of their own, which no input can hold.
+  std::vector<Id> renamed(nodes.size());
+  std::unordered_map<Id, Id> back;
+  for (std::uint32_t x = static_cast<std::uint32_t>(nodes.size()); x-- > 0;) {
+    const Linking::Node& n = nodes[x];
+    if (n.kind == Linking::Kind::Atom) {
+      renamed[x] = literal(n.negated, std::string(1, ' ').append(std::to_string(std::min(x, linking.partner(x)))));
+      back[renamed[x]] = formula_of[x];
+    } else if (n.children.empty()) {
+      renamed[x] = formula_of[x];
+    } else {
+      std::vector<Id> list;
+      for (std::uint32_t c : n.children) list.push_back(renamed[c]);
+      renamed[x] = compound(n.kind == Linking::Kind::Par ? Tag::Par : Tag::Times, list);
+    }
+  }
+  std::vector<Id> renamed_roots;
+  for (std::uint32_t r : roots) renamed_roots.push_back(renamed[r]);
+  Sequent renamed_root = sequent(renamed_roots);
+  // The renamed sequent's proof, and the splits read off it, are found by the sequent search alone:
+  // its links leave it no choice.
+  struct Renamed {
+    bool& flag;
+    explicit Renamed(bool& f) : flag(f) { flag = true; }
+    ~Renamed() { flag = false; }
+  } renamed_now(m_renamed);
+  Outcome proved = within(16 * nodes.size() + 1024, [&] { return provable(renamed_root) ? Outcome::Proved : Outcome::Refuted; });
+  if (proved != Outcome::Proved) return Outcome::Unknown;
+  record_proof(renamed_root, back);
+  return Outcome::Proved;
+}
+
+Sequent_prover::Id Sequent_prover::unrenamed(Id f, std::unordered_map<Id, Id>& back) {
+  if (auto known = back.find(f); known != back.end()) return known->second;
+  Tag tag = m_formulas[f].tag;
+  if (m_formulas[f].elements.empty()) return f;
+  std::vector<Id> list = m_formulas[f].elements;
+  for (Id& e : list) e = unrenamed(e, back);
+  Id id = compound(tag, list);
+  back[f] = id;
+  return id;
+}
+
+// The split of every sequent of the renamed proof, recorded for the same sequent under its own names.
+void Sequent_prover::record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back) {
+  Split split = this->split(renamed);
+  if (split.focus == no_formula) return;  // an axiom or a 1
+  Sequent original;
+  for (Id f : renamed) original.push_back(unrenamed(f, back));
+  std::sort(original.begin(), original.end());
+  Id focus = unrenamed(split.focus, back);
+  std::vector<Id> elements = m_formulas[split.focus].elements, own_elements = m_formulas[focus].elements;
+  Split own{focus, std::vector<std::vector<Id>>(own_elements.size())};
+  std::vector<bool> used(own_elements.size(), false);
+  for (std::size_t j = 0; j < elements.size(); ++j) {
+    Id e = unrenamed(elements[j], back);
+    std::size_t at = 0;
+    while (at < own_elements.size() && (used[at] || own_elements[at] != e)) ++at;
+    if (at == own_elements.size()) return;  // cannot happen: renaming back gives the same elements
+    used[at] = true;
+    for (Id f : split.takes[j]) own.takes[at].push_back(unrenamed(f, back));
+    std::sort(own.takes[at].begin(), own.takes[at].end());
+  }
+  m_known.insert_or_assign(original, Verdict{true, true, own});
+  for (std::size_t j = 0; j < elements.size(); ++j) {
+    std::vector<Id> side{elements[j]};
+    side.insert(side.end(), split.takes[j].begin(), split.takes[j].end());
+    record_proof(sequent(side), back);
+  }
+}
+
+}  // namespace Prove
