@@ -1,5 +1,6 @@
 // The list itself: its lifetime, positions, edits that share chunks, and what it knows of its elements.
 #include <algorithm>
+#include <array>
 #include <new>
 #include <utility>
 
@@ -8,6 +9,17 @@
 namespace Types {
 
 using namespace list_detail;
+
+namespace {
+
+// base^0 up to base^capacity: what a chunk's hash is multiplied by when another follows it.
+const std::array<std::uint64_t, capacity + 1> powers = [] {
+  std::array<std::uint64_t, capacity + 1> p{1};
+  for (std::size_t k = 1; k <= capacity; ++k) p[k] = multiply(p[k - 1], base);
+  return p;
+}();
+
+}  // namespace
 
 List::List(std::vector<Structure> elements) {
   List_builder out;
@@ -103,7 +115,7 @@ std::uint64_t List::hash() const {
   for (std::size_t c = 0; c < m_count; ++c) {
     const Chunk& chunk = this->chunk(c);
     if (!(chunk.known & Chunk::measured)) chunk.measure();
-    h = add(multiply(h, chunk.power), chunk.hash);
+    h = add(multiply(h, powers[chunk.size]), chunk.hash);
   }
   return h;
 }

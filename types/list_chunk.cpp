@@ -47,15 +47,13 @@ List::Chunk* List::Chunk::make(std::size_t size) {
 }
 
 void List::Chunk::measure() const {
-  std::uint64_t h = 0, p = 1;
+  std::uint64_t h = 0;
   std::size_t n = 0;
   for (const Structure& e : *this) {
     h = add(multiply(h, base), reduce(e.hash()));
-    p = multiply(p, base);
     n += e.size();
   }
   hash = h;
-  power = p;
   nodes = n;
   known |= measured;
 }
