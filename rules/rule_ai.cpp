@@ -62,10 +62,7 @@ Structure rewrite_ai(const Instance& instance, const Structure& s) {
 }
 
 // The pair's list and the two atoms: which of their equals in that list they are does not matter.
-Result_key key_ai(const Instance& instance) {
-  const Path& at = instance.first.path;
-  return {Path(at.begin(), at.end() - 1), instance.first.structure, instance.second.structure};
-}
+Result_key key_ai(const Instance& instance) { return key_in_list_of(instance.first, instance); }
 
 }  // namespace
 

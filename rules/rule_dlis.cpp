@@ -144,10 +144,7 @@ Structure rewrite_dlis(const Instance& instance, const Structure& s) {
 }
 
 // The times joined, and R and x by value: which of their equals in their lists they are does not matter.
-Result_key key_dlis(const Instance& instance) {
-  const Path& at = instance.second.path;
-  return {Path(at.begin(), at.end() - 1), instance.first.structure, instance.second.structure};
-}
+Result_key key_dlis(const Instance& instance) { return key_in_list_of(instance.second, instance); }
 
 }  // namespace
 

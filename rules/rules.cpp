@@ -10,6 +10,10 @@ std::size_t Result_key_hash::operator()(const Result_key& key) const {
   return h;
 }
 
+Result_key key_in_list_of(const Position& place, const Instance& instance) {
+  return {Path(place.path.begin(), place.path.end() - 1), instance.first.structure, instance.second.structure};
+}
+
 Position empty_position() { return Position{{}, Structure::atom("")}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {

@@ -44,6 +44,9 @@ struct Result_key {
   friend bool operator==(const Result_key&, const Result_key&) = default;
 };
 
+// The key of an instance that rewrites the list holding `place` (one of its two places).
+Result_key key_in_list_of(const Position& place, const Instance& instance);
+
 struct Result_key_hash {
   std::size_t operator()(const Result_key& key) const;
 };

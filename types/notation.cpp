@@ -9,8 +9,8 @@ namespace {
 void write_chunk(std::string& out, const List::Chunk& chunk, const std::string_view& separator, const Notation& notation) {
   bool atoms_only = (chunk.kinds >> static_cast<unsigned>(Kind::Par)) == 0;
   const void* key = &separator;  // a member of the notation: one key for each notation and kind
-  if (atoms_only && chunk.text && chunk.text_key == key) {
-    out += *chunk.text;
+  if (atoms_only && chunk.text && chunk.text->key == key) {
+    out += chunk.text->text;
     return;
   }
   std::size_t start = out.size();
@@ -20,10 +20,7 @@ void write_chunk(std::string& out, const List::Chunk& chunk, const std::string_v
     first = false;
     write_structure(out, e, notation);
   }
-  if (atoms_only && !chunk.text) {
-    chunk.text = new std::string(out, start);
-    chunk.text_key = key;
-  }
+  if (atoms_only && !chunk.text) chunk.text = new List::Chunk::Text{key, std::string(out, start)};
 }
 
 }  // namespace

@@ -178,10 +178,12 @@ struct List::Chunk {
   mutable bool is_sorted = false;  // its own elements in order
   std::uint8_t kinds;              // bit 1 << kind for each kind among the elements
   mutable std::uint64_t hash = 0;  // polynomial over the elements' hashes
-  mutable std::uint64_t power = 0; // the polynomial's base to the power `size`
   mutable std::size_t nodes = 0;
-  mutable std::string* text = nullptr;     // the written form of a chunk of atoms, with separators
-  mutable const void* text_key = nullptr;  // the notation and kind it was written in
+  struct Text {                    // the written form of a chunk of atoms, with separators
+    const void* key;               // the notation and kind it was written in
+    std::string text;
+  };
+  mutable Text* text = nullptr;
 
   Structure* data() { return reinterpret_cast<Structure*>(this + 1); }
   const Structure* data() const { return reinterpret_cast<const Structure*>(this + 1); }
@@ -189,7 +191,7 @@ struct List::Chunk {
   const Structure* end() const { return data() + size; }
 
   static Chunk* make(std::size_t size);  // room for `size` elements, to be constructed by the caller
-  void measure() const;                  // fills hash, power and nodes
+  void measure() const;                  // fills hash and nodes
   void survey() const;                   // fills shape and is_sorted
   static constexpr std::uint8_t measured = 1, surveyed = 2;
 };
