@@ -1,6 +1,8 @@
 // The command line: help, version, usage errors, and `prove` with its verdicts, answers and exit statuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <unistd.h>
 
 #include "tests/process.h"
@@ -65,6 +67,20 @@ TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
   Testing::Outcome refuted = run({"prove", "--timeout", "0.01", hard, "-a"});
   EXPECT_EQ(refuted.status, 1);  // not derivable outweighs unknown
   EXPECT_EQ(refuted.out, "unknown\nnot derivable\natom a occurs 0 times, -a 1 time\n");
+}
+
+TEST_F(Cli, TheTimeoutHoldsWhereOneNameRepeatsThousandsOfTimes) {
+  // 4,002 atoms of one name: every a may be linked to every -a. The answer comes when the limit
+  // passes, not many times later.
+  std::string many = "[ ";
+  for (int i = 0; i < 2000; ++i) many += "( a * -a ) | ";
+  many += "a | -a ]";
+  auto start = std::chrono::steady_clock::now();
+  Testing::Outcome outcome = run({"prove", "--brief", "--timeout=0.5", many});
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.out, "unknown\t" + many + "\n");
+  EXPECT_LT(seconds, 5.0);
 }
 
 // A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the
