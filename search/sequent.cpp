@@ -192,8 +192,10 @@ bool Sequent_prover::provable(const Sequent& sequent) {
       verdict = {true, false, {}};
     else if (net == Net_verdict::Open) {
       Outcome by_links = m_renamed || !m_with_nets ? Outcome::Unknown : decide_by_links(sequent, links_allowance * sequent.size());
-      // A proof found there is recorded with its split, which the verdict below leaves in place.
+      // A proof found there is recorded with its split, which the verdict below leaves in place (and
+      // were it missing, the split would be searched for when asked).
       verdict.provable = by_links == Outcome::Unknown ? search(sequent, verdict.split) : by_links == Outcome::Proved;
+      verdict.split_found = by_links != Outcome::Proved;
     }
   }
   return m_known.emplace(sequent, std::move(verdict)).first->second.provable;
