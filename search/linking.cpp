@@ -103,7 +103,8 @@ bool Linking::propagate(State& s) {
 // and where a par still open meets its premises, the parts form groups that only the bots left can
 // join, each bot two groups at most.
 bool Linking::cut_off(State& s) {
-  std::vector<std::uint32_t> group(m_nodes.size());
+  std::vector<std::uint32_t>& group = m_group;
+  group.resize(m_nodes.size());
   for (std::uint32_t x = 0; x < m_nodes.size(); ++x) group[x] = find(s, x);
   auto top = [&](std::uint32_t x) {
     while (group[x] != x) x = group[x] = group[group[x]];
@@ -137,7 +138,7 @@ bool Linking::cut_off(State& s) {
   return groups > bots + 1;
 }
 
-bool Linking::search(State& s) {
+bool Linking::search(State& s, std::size_t depth) {
   tick();
   if (!propagate(s)) return false;
   if (s.unlinked == 0) {
@@ -151,21 +152,26 @@ bool Linking::search(State& s) {
     }
     // The bot jumps to some other part.
     std::uint32_t bot = m_bots[static_cast<std::size_t>(open - s.bot_open.begin())], own = find(s, bot);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> targets;
+    Frame& frame = this->frame(depth);
+    auto& targets = frame.order;
+    targets.clear();
     for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
       if (find(s, x) == x && x != own) targets.push_back({noise(), x});
     std::sort(targets.begin(), targets.end());
     for (const auto& [key, target] : targets) {
-      State t = s;
+      State& t = frame.state;
+      t = s;
       t.bot_open[static_cast<std::size_t>(open - s.bot_open.begin())] = 0;
       merge(t, bot, target);
-      if (search(t)) return true;
+      if (search(t, depth + 1)) return true;
     }
     return false;
   }
   // The unlinked atom with fewest partners outside its part, and those partners in the seed's order.
   std::uint32_t best = none;
-  std::vector<std::uint32_t> candidates, partners;
+  std::vector<std::uint32_t>& candidates = m_candidates;
+  std::vector<std::uint32_t>& partners = m_partners;
+  candidates.clear();
   std::uint64_t best_key = UINT64_MAX;
   for (const Name& n : m_names)
     for (int sign = 0; sign < 2; ++sign)
@@ -178,14 +184,22 @@ bool Linking::search(State& s) {
         std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  Frame& frame = this->frame(depth);
+  auto& order = frame.order;
+  order.clear();
   for (std::uint32_t b : candidates) order.push_back({noise(), b});
   std::sort(order.begin(), order.end());
   for (const auto& [key, b] : order) {
-    State t = s;
-    if (link(t, best, b) && search(t)) return true;
+    State& t = frame.state;
+    t = s;
+    if (link(t, best, b) && search(t, depth + 1)) return true;
   }
   return false;
+}
+
+Linking::Frame& Linking::frame(std::size_t depth) {
+  while (m_frames.size() <= depth) m_frames.emplace_back();
+  return m_frames[depth];
 }
 
 Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
@@ -195,7 +209,7 @@ Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chron
   m_found.reset();
   try {
     State s = m_start;
-    return search(s) ? Outcome::Found : Outcome::None;
+    return search(s, 0) ? Outcome::Found : Outcome::None;
   } catch (const Out_of_steps&) {
     return Outcome::Unknown;
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -51,13 +52,18 @@ class Linking {
     std::vector<std::uint32_t> positive, negated;  // its atoms, as indices into m_atoms
   };
   struct Out_of_steps {};
+  struct Frame {  // what one level of the search keeps, reused by the next branch at that level
+    State state;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // the choices left, in the seed's order
+  };
 
   static std::uint32_t find(State& s, std::uint32_t x);
   static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
   bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
   bool propagate(State& s);                                        // false on a cycle or a part cut off
   bool cut_off(State& s);  // the parts can no longer come together
-  bool search(State& s);
+  bool search(State& s, std::size_t depth);
+  Frame& frame(std::size_t depth);
   void tick();
   std::uint64_t noise();
 
@@ -68,6 +74,8 @@ class Linking {
   std::vector<std::uint32_t> m_pars;      // par nodes
   std::vector<std::uint32_t> m_bots;      // bot nodes
   State m_start;
+  std::deque<Frame> m_frames;                           // per depth of the search
+  std::vector<std::uint32_t> m_group, m_partners, m_candidates;  // scratch
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
   std::uint64_t m_random = 0;
