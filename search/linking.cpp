@@ -62,6 +62,15 @@ std::uint64_t Linking::noise() {
   return m_random;
 }
 
+bool Linking::unlinked(State& s, const Name& n) {
+  for (int sign = 0; sign < 2; ++sign) {
+    m_open[sign].clear();
+    for (std::uint32_t a : sign ? n.negated : n.positive)
+      if (s.partner[a] == none) m_open[sign].push_back({a, find(s, m_atoms[a])});
+  }
+  return !m_open[0].empty() || !m_open[1].empty();
+}
+
 bool Linking::propagate(State& s) {
   for (bool changed = true; changed;) {
     changed = false;
@@ -80,21 +89,26 @@ bool Linking::propagate(State& s) {
       s.par_open[i] = 0;
       changed = true;
     }
-    for (const Name& n : m_names)
-      for (int sign = 0; sign < 2; ++sign) {
-        const auto& mine = sign ? n.negated : n.positive;
-        const auto& theirs = sign ? n.positive : n.negated;
-        for (std::uint32_t a : mine) {
-          if (s.partner[a] != none) continue;
-          std::uint32_t own = find(s, m_atoms[a]), partners = 0, only = none;
-          for (std::uint32_t b : theirs)
-            if (s.partner[b] == none && find(s, m_atoms[b]) != own && ++partners == 1) only = b;
+    for (const Name& n : m_names) {
+      if (!unlinked(s, n)) continue;
+      for (int sign = 0; sign < 2; ++sign)
+        for (std::size_t i = 0; i < m_open[sign].size();) {
+          auto [a, own] = m_open[sign][i];
+          std::uint32_t partners = 0, only = none;
+          for (const auto& [b, part] : m_open[1 - sign])
+            if (part != own && ++partners == 1) only = b;
           if (partners == 0) return false;
-          if (partners > 1) continue;
+          if (partners > 1) {
+            ++i;
+            continue;
+          }
           if (!link(s, a, only)) return false;
           changed = true;
+          unlinked(s, n);  // the parts have merged: on from the atom after a
+          auto next = std::upper_bound(m_open[sign].begin(), m_open[sign].end(), std::pair{a, UINT32_MAX});
+          i = static_cast<std::size_t>(next - m_open[sign].begin());
         }
-      }
+    }
   }
   return !cut_off(s);
 }
@@ -173,17 +187,17 @@ bool Linking::search(State& s, std::size_t depth) {
   std::vector<std::uint32_t>& partners = m_partners;
   candidates.clear();
   std::uint64_t best_key = UINT64_MAX;
-  for (const Name& n : m_names)
+  for (const Name& n : m_names) {
+    if (!unlinked(s, n)) continue;
     for (int sign = 0; sign < 2; ++sign)
-      for (std::uint32_t a : sign ? n.negated : n.positive) {
-        if (s.partner[a] != none) continue;
-        std::uint32_t own = find(s, m_atoms[a]);
+      for (const auto& [a, own] : m_open[sign]) {
         partners.clear();
-        for (std::uint32_t b : sign ? n.positive : n.negated)
-          if (s.partner[b] == none && find(s, m_atoms[b]) != own) partners.push_back(b);
+        for (const auto& [b, part] : m_open[1 - sign])
+          if (part != own) partners.push_back(b);
         std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }
+  }
   Frame& frame = this->frame(depth);
   auto& order = frame.order;
   order.clear();

@@ -60,6 +60,8 @@ class Linking {
   static std::uint32_t find(State& s, std::uint32_t x);
   static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
   bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
+  // The name's unlinked atoms, with their parts, into m_open by sign; false when there are none.
+  bool unlinked(State& s, const Name& n);
   bool propagate(State& s);                                        // false on a cycle or a part cut off
   bool cut_off(State& s);  // the parts can no longer come together
   bool search(State& s, std::size_t depth);
@@ -76,6 +78,7 @@ class Linking {
   State m_start;
   std::deque<Frame> m_frames;                           // per depth of the search
   std::vector<std::uint32_t> m_group, m_partners, m_candidates;  // scratch
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: unlinked atoms and their parts
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
   std::uint64_t m_random = 0;
