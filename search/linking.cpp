@@ -119,7 +119,9 @@ bool Linking::propagate(State& s) {
 bool Linking::cut_off(State& s) {
   std::vector<std::uint32_t>& group = m_group;
   group.resize(m_nodes.size());
-  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) group[x] = find(s, x);
+  m_roots.clear();
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
+    if ((group[x] = find(s, x)) == x) m_roots.push_back(x);
   auto top = [&](std::uint32_t x) {
     while (group[x] != x) x = group[x] = group[group[x]];
     return x;
@@ -135,7 +137,8 @@ bool Linking::cut_off(State& s) {
       }
   }
   auto bots = static_cast<std::size_t>(std::count(s.bot_open.begin(), s.bot_open.end(), 1));
-  for (bool changed = true; changed;) {  // a par joins its premises' group when they have come to one
+  // A par joins its premises' group when they have come to one, or at once while bots are left.
+  for (bool changed = true; changed;) {
     changed = false;
     for (std::size_t i = 0; i < m_pars.size(); ++i) {
       if (!s.par_open[i]) continue;
@@ -144,11 +147,11 @@ bool Linking::cut_off(State& s) {
       bool one = bots > 0 || std::all_of(premises.begin(), premises.end(), [&](std::uint32_t c) { return top(c) == first; });
       if (!one) continue;
       for (std::uint32_t c : premises)
-        if (top(c) != top(m_pars[i])) join(c, m_pars[i]), changed = true;
+        if (top(c) != top(m_pars[i])) join(c, m_pars[i]), changed = bots == 0;
     }
   }
   std::size_t groups = 0;
-  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) groups += find(s, x) == x && top(x) == x;
+  for (std::uint32_t x : m_roots) groups += top(x) == x;
   return groups > bots + 1;
 }
 

@@ -77,7 +77,7 @@ class Linking {
   std::vector<std::uint32_t> m_bots;      // bot nodes
   State m_start;
   std::deque<Frame> m_frames;                           // per depth of the search
-  std::vector<std::uint32_t> m_group, m_partners, m_candidates;  // scratch
+  std::vector<std::uint32_t> m_group, m_roots, m_partners, m_candidates;  // scratch
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: unlinked atoms and their parts
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
