@@ -24,12 +24,14 @@ Linking::Linking(std::vector<Node> nodes)
     auto index = static_cast<std::uint32_t>(m_atoms.size());
     m_atom_of[x] = index;
     m_atoms.push_back(x);
+    m_name_of.push_back(at->second);
     (n.negated ? m_names[at->second].negated : m_names[at->second].positive).push_back(index);
   }
   s.partner.assign(m_atoms.size(), none);
   s.par_open.assign(m_pars.size(), 1);
   s.bot_open.assign(m_bots.size(), 1);
   s.unlinked = m_atoms.size();
+  for (const Name& n : m_names) s.name_unlinked.push_back(static_cast<std::uint32_t>(n.positive.size() + n.negated.size()));
 }
 
 std::uint32_t Linking::partner(std::uint32_t atom_node) const { return m_atoms[m_found->partner[m_atom_of[atom_node]]]; }
@@ -49,6 +51,7 @@ bool Linking::merge(State& s, std::uint32_t a, std::uint32_t b) {
 bool Linking::link(State& s, std::uint32_t a, std::uint32_t b) {
   s.partner[a] = b, s.partner[b] = a;
   s.unlinked -= 2;
+  s.name_unlinked[m_name_of[a]] -= 2;
   return merge(s, m_atoms[a], m_atoms[b]);
 }
 
@@ -63,11 +66,11 @@ std::uint64_t Linking::noise() {
 }
 
 bool Linking::unlinked(State& s, const Name& n) {
-  for (int sign = 0; sign < 2; ++sign) {
-    m_open[sign].clear();
+  m_open[0].clear(), m_open[1].clear();
+  if (s.name_unlinked[static_cast<std::size_t>(&n - m_names.data())] == 0) return false;
+  for (int sign = 0; sign < 2; ++sign)
     for (std::uint32_t a : sign ? n.negated : n.positive)
       if (s.partner[a] == none) m_open[sign].push_back({a, find(s, m_atoms[a])});
-  }
   return !m_open[0].empty() || !m_open[1].empty();
 }
 
@@ -127,7 +130,9 @@ bool Linking::cut_off(State& s) {
     return x;
   };
   auto join = [&](std::uint32_t a, std::uint32_t b) { group[top(a)] = top(b); };
-  for (const Name& n : m_names) {
+  for (std::size_t i = 0; i < m_names.size(); ++i) {
+    const Name& n = m_names[i];
+    if (s.name_unlinked[i] == 0) continue;
     std::uint32_t first = none;
     for (const auto* list : {&n.positive, &n.negated})
       for (std::uint32_t a : *list) {

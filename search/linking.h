@@ -46,6 +46,7 @@ class Linking {
     std::vector<std::uint32_t> partner;  // per atom (index into m_atoms): the atom it is linked to, or none
     std::vector<std::uint8_t> par_open;  // per par: not yet merged with its premises
     std::vector<std::uint8_t> bot_open;  // per bot: not yet jumped
+    std::vector<std::uint32_t> name_unlinked;  // per name: its atoms not yet linked
     std::size_t unlinked = 0;
   };
   struct Name {
@@ -73,6 +74,7 @@ class Linking {
   std::vector<std::uint32_t> m_atoms;     // atom nodes
   std::vector<std::uint32_t> m_atom_of;   // per node: its index in m_atoms, or none
   std::vector<Name> m_names;
+  std::vector<std::uint32_t> m_name_of;   // per atom (index into m_atoms): its name's index in m_names
   std::vector<std::uint32_t> m_pars;      // par nodes
   std::vector<std::uint32_t> m_bots;      // bot nodes
   State m_start;
