@@ -89,7 +89,9 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
       bad_input = true;
       return;
     }
-    Search_result found = search(*typed, deadline_after(options.timeout_seconds));
+    // One line per structure and nothing to export: the verdict is all that is needed, not the derivation.
+    auto deadline = deadline_after(options.timeout_seconds);
+    Search_result found = options.brief && !options.latex ? Search_result{verdict_of(*typed, deadline), {}} : search(*typed, deadline);
     if (found.verdict == Verdict::Derivable) {
       verdict("derivable", text);
       History history = history_of(*typed, found.moves);

@@ -24,12 +24,14 @@ Linking::Linking(std::vector<Node> nodes)
     auto index = static_cast<std::uint32_t>(m_atoms.size());
     m_atom_of[x] = index;
     m_atoms.push_back(x);
+    m_name_of.push_back(at->second);
     (n.negated ? m_names[at->second].negated : m_names[at->second].positive).push_back(index);
   }
   s.partner.assign(m_atoms.size(), none);
   s.par_open.assign(m_pars.size(), 1);
   s.bot_open.assign(m_bots.size(), 1);
   s.unlinked = m_atoms.size();
+  for (const Name& n : m_names) s.name_unlinked.push_back(static_cast<std::uint32_t>(n.positive.size() + n.negated.size()));
 }
 
 std::uint32_t Linking::partner(std::uint32_t atom_node) const { return m_atoms[m_found->partner[m_atom_of[atom_node]]]; }
@@ -49,6 +51,7 @@ bool Linking::merge(State& s, std::uint32_t a, std::uint32_t b) {
 bool Linking::link(State& s, std::uint32_t a, std::uint32_t b) {
   s.partner[a] = b, s.partner[b] = a;
   s.unlinked -= 2;
+  s.name_unlinked[m_name_of[a]] -= 2;
   return merge(s, m_atoms[a], m_atoms[b]);
 }
 
@@ -60,6 +63,15 @@ void Linking::tick() {
 std::uint64_t Linking::noise() {
   m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
   return m_random;
+}
+
+bool Linking::unlinked(State& s, const Name& n) {
+  m_open[0].clear(), m_open[1].clear();
+  if (s.name_unlinked[static_cast<std::size_t>(&n - m_names.data())] == 0) return false;
+  for (int sign = 0; sign < 2; ++sign)
+    for (std::uint32_t a : sign ? n.negated : n.positive)
+      if (s.partner[a] == none) m_open[sign].push_back({a, find(s, m_atoms[a])});
+  return !m_open[0].empty() || !m_open[1].empty();
 }
 
 bool Linking::propagate(State& s) {
@@ -80,21 +92,26 @@ bool Linking::propagate(State& s) {
       s.par_open[i] = 0;
       changed = true;
     }
-    for (const Name& n : m_names)
-      for (int sign = 0; sign < 2; ++sign) {
-        const auto& mine = sign ? n.negated : n.positive;
-        const auto& theirs = sign ? n.positive : n.negated;
-        for (std::uint32_t a : mine) {
-          if (s.partner[a] != none) continue;
-          std::uint32_t own = find(s, m_atoms[a]), partners = 0, only = none;
-          for (std::uint32_t b : theirs)
-            if (s.partner[b] == none && find(s, m_atoms[b]) != own && ++partners == 1) only = b;
+    for (const Name& n : m_names) {
+      if (!unlinked(s, n)) continue;
+      for (int sign = 0; sign < 2; ++sign)
+        for (std::size_t i = 0; i < m_open[sign].size();) {
+          auto [a, own] = m_open[sign][i];
+          std::uint32_t partners = 0, only = none;
+          for (const auto& [b, part] : m_open[1 - sign])
+            if (part != own && ++partners == 1) only = b;
           if (partners == 0) return false;
-          if (partners > 1) continue;
+          if (partners > 1) {
+            ++i;
+            continue;
+          }
           if (!link(s, a, only)) return false;
           changed = true;
+          unlinked(s, n);  // the parts have merged: on from the atom after a
+          auto next = std::upper_bound(m_open[sign].begin(), m_open[sign].end(), std::pair{a, UINT32_MAX});
+          i = static_cast<std::size_t>(next - m_open[sign].begin());
         }
-      }
+    }
   }
   return !cut_off(s);
 }
@@ -103,14 +120,19 @@ bool Linking::propagate(State& s) {
 // and where a par still open meets its premises, the parts form groups that only the bots left can
 // join, each bot two groups at most.
 bool Linking::cut_off(State& s) {
-  std::vector<std::uint32_t> group(m_nodes.size());
-  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) group[x] = find(s, x);
+  std::vector<std::uint32_t>& group = m_group;
+  group.resize(m_nodes.size());
+  m_roots.clear();
+  for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
+    if ((group[x] = find(s, x)) == x) m_roots.push_back(x);
   auto top = [&](std::uint32_t x) {
     while (group[x] != x) x = group[x] = group[group[x]];
     return x;
   };
   auto join = [&](std::uint32_t a, std::uint32_t b) { group[top(a)] = top(b); };
-  for (const Name& n : m_names) {
+  for (std::size_t i = 0; i < m_names.size(); ++i) {
+    const Name& n = m_names[i];
+    if (s.name_unlinked[i] == 0) continue;
     std::uint32_t first = none;
     for (const auto* list : {&n.positive, &n.negated})
       for (std::uint32_t a : *list) {
@@ -120,7 +142,8 @@ bool Linking::cut_off(State& s) {
       }
   }
   auto bots = static_cast<std::size_t>(std::count(s.bot_open.begin(), s.bot_open.end(), 1));
-  for (bool changed = true; changed;) {  // a par joins its premises' group when they have come to one
+  // A par joins its premises' group when they have come to one, or at once while bots are left.
+  for (bool changed = true; changed;) {
     changed = false;
     for (std::size_t i = 0; i < m_pars.size(); ++i) {
       if (!s.par_open[i]) continue;
@@ -129,15 +152,15 @@ bool Linking::cut_off(State& s) {
       bool one = bots > 0 || std::all_of(premises.begin(), premises.end(), [&](std::uint32_t c) { return top(c) == first; });
       if (!one) continue;
       for (std::uint32_t c : premises)
-        if (top(c) != top(m_pars[i])) join(c, m_pars[i]), changed = true;
+        if (top(c) != top(m_pars[i])) join(c, m_pars[i]), changed = bots == 0;
     }
   }
   std::size_t groups = 0;
-  for (std::uint32_t x = 0; x < m_nodes.size(); ++x) groups += find(s, x) == x && top(x) == x;
+  for (std::uint32_t x : m_roots) groups += top(x) == x;
   return groups > bots + 1;
 }
 
-bool Linking::search(State& s) {
+bool Linking::search(State& s, std::size_t depth) {
   tick();
   if (!propagate(s)) return false;
   if (s.unlinked == 0) {
@@ -151,41 +174,54 @@ bool Linking::search(State& s) {
     }
     // The bot jumps to some other part.
     std::uint32_t bot = m_bots[static_cast<std::size_t>(open - s.bot_open.begin())], own = find(s, bot);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> targets;
+    Frame& frame = this->frame(depth);
+    auto& targets = frame.order;
+    targets.clear();
     for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
       if (find(s, x) == x && x != own) targets.push_back({noise(), x});
     std::sort(targets.begin(), targets.end());
     for (const auto& [key, target] : targets) {
-      State t = s;
+      State& t = frame.state;
+      t = s;
       t.bot_open[static_cast<std::size_t>(open - s.bot_open.begin())] = 0;
       merge(t, bot, target);
-      if (search(t)) return true;
+      if (search(t, depth + 1)) return true;
     }
     return false;
   }
   // The unlinked atom with fewest partners outside its part, and those partners in the seed's order.
   std::uint32_t best = none;
-  std::vector<std::uint32_t> candidates, partners;
+  std::vector<std::uint32_t>& candidates = m_candidates;
+  std::vector<std::uint32_t>& partners = m_partners;
+  candidates.clear();
   std::uint64_t best_key = UINT64_MAX;
-  for (const Name& n : m_names)
+  for (const Name& n : m_names) {
+    if (!unlinked(s, n)) continue;
     for (int sign = 0; sign < 2; ++sign)
-      for (std::uint32_t a : sign ? n.negated : n.positive) {
-        if (s.partner[a] != none) continue;
-        std::uint32_t own = find(s, m_atoms[a]);
+      for (const auto& [a, own] : m_open[sign]) {
         partners.clear();
-        for (std::uint32_t b : sign ? n.positive : n.negated)
-          if (s.partner[b] == none && find(s, m_atoms[b]) != own) partners.push_back(b);
+        for (const auto& [b, part] : m_open[1 - sign])
+          if (part != own) partners.push_back(b);
         std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  }
+  Frame& frame = this->frame(depth);
+  auto& order = frame.order;
+  order.clear();
   for (std::uint32_t b : candidates) order.push_back({noise(), b});
   std::sort(order.begin(), order.end());
   for (const auto& [key, b] : order) {
-    State t = s;
-    if (link(t, best, b) && search(t)) return true;
+    State& t = frame.state;
+    t = s;
+    if (link(t, best, b) && search(t, depth + 1)) return true;
   }
   return false;
+}
+
+Linking::Frame& Linking::frame(std::size_t depth) {
+  while (m_frames.size() <= depth) m_frames.emplace_back();
+  return m_frames[depth];
 }
 
 Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
@@ -195,7 +231,7 @@ Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chron
   m_found.reset();
   try {
     State s = m_start;
-    return search(s) ? Outcome::Found : Outcome::None;
+    return search(s, 0) ? Outcome::Found : Outcome::None;
   } catch (const Out_of_steps&) {
     return Outcome::Unknown;
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -45,19 +46,27 @@ class Linking {
     std::vector<std::uint32_t> partner;  // per atom (index into m_atoms): the atom it is linked to, or none
     std::vector<std::uint8_t> par_open;  // per par: not yet merged with its premises
     std::vector<std::uint8_t> bot_open;  // per bot: not yet jumped
+    std::vector<std::uint32_t> name_unlinked;  // per name: its atoms not yet linked
     std::size_t unlinked = 0;
   };
   struct Name {
     std::vector<std::uint32_t> positive, negated;  // its atoms, as indices into m_atoms
   };
   struct Out_of_steps {};
+  struct Frame {  // what one level of the search keeps, reused by the next branch at that level
+    State state;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // the choices left, in the seed's order
+  };
 
   static std::uint32_t find(State& s, std::uint32_t x);
   static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
   bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
+  // The name's unlinked atoms, with their parts, into m_open by sign; false when there are none.
+  bool unlinked(State& s, const Name& n);
   bool propagate(State& s);                                        // false on a cycle or a part cut off
   bool cut_off(State& s);  // the parts can no longer come together
-  bool search(State& s);
+  bool search(State& s, std::size_t depth);
+  Frame& frame(std::size_t depth);
   void tick();
   std::uint64_t noise();
 
@@ -65,9 +74,13 @@ class Linking {
   std::vector<std::uint32_t> m_atoms;     // atom nodes
   std::vector<std::uint32_t> m_atom_of;   // per node: its index in m_atoms, or none
   std::vector<Name> m_names;
+  std::vector<std::uint32_t> m_name_of;   // per atom (index into m_atoms): its name's index in m_names
   std::vector<std::uint32_t> m_pars;      // par nodes
   std::vector<std::uint32_t> m_bots;      // bot nodes
   State m_start;
+  std::deque<Frame> m_frames;                           // per depth of the search
+  std::vector<std::uint32_t> m_group, m_roots, m_partners, m_candidates;  // scratch
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: unlinked atoms and their parts
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
   std::uint64_t m_random = 0;

@@ -44,7 +44,7 @@ std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::si
 
 void Sequent_prover::tick() {
   ++m_steps;
-  if (m_steps % 128 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  if (m_steps % 128 == 1 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};  // from the first step on
   if (!m_ends.empty() && m_steps > m_ends.back()) {
     // The outermost allowance spent: the ends only shrink from outer to inner.
     auto spent = std::partition_point(m_ends.begin(), m_ends.end(), [&](std::size_t end) { return end >= m_steps; });

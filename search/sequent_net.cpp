@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -29,13 +30,15 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   }
   std::sort(atoms.begin(), atoms.end());
   for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (i == 0 || atoms[i].first >> 1 != atoms[i - 1].first >> 1) m_names.push_back({static_cast<std::uint32_t>(i), 0, 0});
+    if (i == 0 || atoms[i].first >> 1 != atoms[i - 1].first >> 1) m_names.push_back({static_cast<std::uint32_t>(i), 0, 0, 0});
     if (!(atoms[i].first & 1)) m_names.back().negated = static_cast<std::uint32_t>(i + 1);
     m_names.back().end = static_cast<std::uint32_t>(i + 1);
     m_atoms.push_back(atoms[i].second);
   }
-  for (Name& n : m_names)
+  for (Name& n : m_names) {
     if (n.negated == 0) n.negated = n.first;
+    n.open = n.end - n.first;
+  }
   m_linked.assign(m_atoms.size(), 0);
   m_label.assign(m_part.size(), no_label);
 }
@@ -43,7 +46,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
 bool Sequent_prover::Net::contract() {
   for (bool changed = true; changed;) {
     changed = false;
-    for (const Name& n : m_names) {
+    for (Name& n : m_names) {
       int forced = link_forced(n);
       if (forced < 0) return false;
       changed = changed || forced > 0;
@@ -68,8 +71,13 @@ bool Sequent_prover::Net::contract() {
 
 bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
   if (find(x) == find(y)) return false;
-  for (std::uint32_t at : {x, y})
-    m_linked[static_cast<std::size_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin())] = 1;
+  for (std::uint32_t at : {x, y}) {
+    auto i = static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin());
+    if (m_linked[i]) continue;
+    m_linked[i] = 1;
+    auto name = std::upper_bound(m_names.begin(), m_names.end(), i, [](std::uint32_t a, const Name& n) { return a < n.first; });
+    --std::prev(name)->open;
+  }
   return merge(x, y);
 }
 
@@ -82,7 +90,8 @@ Sequent_prover::Net_verdict Sequent_prover::Net::verdict() {
   return Net_verdict::Correct;
 }
 
-int Sequent_prover::Net::link_forced(const Name& n) {
+int Sequent_prover::Net::link_forced(Name& n) {
+  if (n.open == 0) return 0;
   std::uint32_t open[2][9];
   std::uint32_t count[2] = {0, 0};
   for (std::uint32_t i = n.first; i < n.end; ++i) {
@@ -104,6 +113,7 @@ int Sequent_prover::Net::link_forced(const Name& n) {
       if (partners == 0) return -1;
       if (partners > 1) continue;
       m_linked[x] = m_linked[partner] = 1;
+      n.open -= 2;
       if (!merge(m_atoms[x], m_atoms[partner])) return -1;
       linked = 1;
     }

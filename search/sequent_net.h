@@ -48,6 +48,7 @@ class Sequent_prover::Net {
   };
   struct Name {
     std::uint32_t first, negated, end;  // its atoms in m_atoms: positive [first, negated), negated [negated, end)
+    std::uint32_t open;                 // of those, not yet linked
   };
 
   std::uint32_t node() {
@@ -72,7 +73,7 @@ class Sequent_prover::Net {
   }
   // Links each atom of the name that has exactly one partner outside its own part: 1 when it linked
   // some, 0 when none, -1 when an atom has no partner left.
-  int link_forced(const Name& n);
+  int link_forced(Name& n);
 
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences
   std::vector<Par> m_pars;

@@ -61,7 +61,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve() {
   m_solution = m_start;
-  return search(*m_solution);
+  return search(*m_solution, 0);
 }
 
 std::vector<Sequent_prover::Id> Sequent_prover::Sharing::take(std::size_t i) const {
@@ -155,26 +155,29 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
       }
     }
     for (std::size_t i = 0; i < M && !changed; ++i) {
+      // What the items open to the side hold of each name: its negated occurrences remedy a
+      // positive need (at 2l), its positive ones a negated need (at 2l + 1).
       std::int32_t low = s.twice[i], high = s.twice[i];
+      m_supply.assign(2 * L, Supply{0, 0, 0});
       for (std::size_t k = 0; k < K; ++k) {
         if (!open(s, k, i)) continue;
         std::int32_t t = s.left[k] * m_twice[k];
         (t < 0 ? low : high) += t;
+        for (const Local& c : m_charges[k])
+          for (auto [at, n] : {std::pair{2 * c.name, c.negated}, std::pair{2 * c.name + 1, c.positive}})
+            if (n > 0) {
+              Supply& supply = m_supply[at];
+              supply.occurrences += s.left[k] * n, ++supply.items, supply.last = k;
+            }
       }
       if (low > 2 || high < 2) return false;
       for (std::size_t l = 0; l < L && !changed; ++l) {
         std::int32_t need = s.net_charge[i * L + l];
         if (need == 0) continue;
-        std::int32_t supply = 0;
-        std::size_t suppliers = 0, supplier = 0;
-        for (std::size_t k = 0; k < K; ++k) {
-          if (!open(s, k, i)) continue;
-          std::int32_t n = remedy(k, l, need);
-          if (n > 0) supply += s.left[k] * n, ++suppliers, supplier = k;
-        }
-        if (supply < (need > 0 ? need : -need)) return false;
-        if (suppliers == 1) {
-          place(s, supplier, i);
+        const Supply& supply = m_supply[2 * l + (need > 0 ? 0 : 1)];
+        if (supply.occurrences < (need > 0 ? need : -need)) return false;
+        if (supply.items == 1) {
+          place(s, supply.last, i);
           if (s.clash) return false;
           changed = true;
         }
@@ -234,19 +237,21 @@ std::int32_t Sequent_prover::Sharing::fit(const State& s, std::size_t k, std::si
   return gain;
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s) {
+Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t depth) {
   m_prover.tick();
   if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
   std::size_t k, i;
   if (!choose(s, k, i)) return Outcome::Proved;  // all placed, every side proved
-  State with = s;
+  if (m_frames.size() <= depth) m_frames.push_back(s);
+  State& with = m_frames[depth];
+  with = s;
   place(with, k, i);
-  if (search(with) == Outcome::Proved) {
-    s = std::move(with);
+  if (search(with, depth + 1) == Outcome::Proved) {
+    std::swap(s, with);
     return Outcome::Proved;
   }
   s.barred[k * M + i] = 1;
-  return search(s);
+  return search(s, depth);
 }
 
 }  // namespace Prove

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -85,7 +86,7 @@ class Sequent_prover::Sharing {
 
   // The unlinked atom of a side with fewest partners left, and those partners; false when no atom
   // of a side is left unlinked.
-  Outcome search(State& s);
+  Outcome search(State& s, std::size_t depth);
 
   Sequent_prover& m_prover;
   std::vector<Id> m_bases;                    // per side: the element of the focus
@@ -99,6 +100,12 @@ class Sequent_prover::Sharing {
   std::size_t K = 0, M = 0, L = 0;
   State m_start;
   std::optional<State> m_solution;
+  std::deque<State> m_frames;  // per depth of the search: the state of its first branch, reused
+  struct Supply {              // of one name and sign to one side: occurrences, the items holding them, the last
+    std::int32_t occurrences;
+    std::size_t items, last;
+  };
+  std::vector<Supply> m_supply;  // per name and sign, scratch of follow_counts
 };
 
 }  // namespace Prove
