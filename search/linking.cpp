@@ -57,7 +57,7 @@ bool Linking::link(State& s, std::uint32_t a, std::uint32_t b) {
 
 void Linking::tick() {
   if (++m_steps > m_end) throw Out_of_steps{};
-  if (m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_steps{};
+  if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_steps{};  // a step can be long: look every time
 }
 
 std::uint64_t Linking::noise() {
