@@ -91,7 +91,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
     }
     // One line per structure and nothing to export: the verdict is all that is needed, not the derivation.
     auto deadline = deadline_after(options.timeout_seconds);
-    Search_result found = options.brief && !options.latex ? Search_result{verdict_of(*typed, deadline), {}} : search(*typed, deadline);
+    Search_result found = options.brief && !options.latex ? Search_result{verdict_of(*typed, deadline), {}} : search(*typed, deadline, options.answers);
     if (found.verdict == Verdict::Derivable) {
       verdict("derivable", text);
       History history = history_of(*typed, found.moves);

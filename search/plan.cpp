@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/atoms.h"
+#include "rules/canonical.h"
 #include "rules/choices.h"
 #include "rules/menu.h"
 
@@ -60,8 +61,9 @@ std::vector<Structure> interacting_order(const Structure& target, std::vector<St
 
 }  // namespace
 
-Planner::Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline)
-    : m_prover(prover), m_current(fresh_atoms(start)), m_deadline(deadline) {}
+Planner::Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline,
+                 bool numbered)
+    : m_prover(prover), m_current(fresh_atoms(start)), m_deadline(deadline), m_numbered(numbered) {}
 
 void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
@@ -78,6 +80,17 @@ void Planner::run() {
 
 void Planner::take(const Rule& rule, Instance instance) {
   if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  if (!m_numbered) {
+    // The rule's own instance at the same places is the one applied: its result is listed.
+    std::vector<Instance> offered = instances(rule, m_current);
+    auto same = std::find_if(offered.begin(), offered.end(), [&](const Instance& i) {
+      return i.first.path == instance.first.path && i.second.path == instance.second.path;
+    });
+    if (same == offered.end()) throw Plan_stuck{};
+    m_current = apply(rule, *same, m_current);
+    m_moves.push_back(Move{menu_number(rule), 0, 0, m_current});
+    return;
+  }
   Structure result = apply(rule, instance, m_current);
   std::vector<Choice> choices = offered_choices(rule, m_current);
   auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == result; });
@@ -165,10 +178,16 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   return prove(side);
 }
 
+// Atoms keep their nodes through every rewrite; a compound may be rebuilt when the list around it
+// is, so it is found as the one subtree equal to it on the way to its first atom.
 Path Planner::path_of(const Structure& node) const {
   Path path;
-  if (!find_path(m_current, node, path)) throw Plan_stuck{};
-  return path;
+  if (find_path(m_current, node, path)) return path;
+  if (node.is_atom() || !find_path(m_current, first_atom(node), path)) throw Plan_stuck{};
+  Structure sorted = sort_structure(node);
+  for (Path prefix = path; !prefix.empty(); prefix.pop_back())
+    if (sort_structure(at(prefix)) == sorted) return prefix;
+  throw Plan_stuck{};
 }
 
 Structure Planner::at(const Path& path) const {

@@ -17,11 +17,13 @@ struct Plan_stuck {};  // the proof found gives no move the dialogue offers (a m
 // then for the times a proof takes apart, dlis moves each formula of all sides but one next to its
 // element, in an order where each meets a dual atom there, each side is proved in place and its 1
 // removed with u2, and the last side follows; ai closes the axioms. Each move's number is its place in
-// the dialogue's own listing. Throws Out_of_time when the deadline passes, Plan_stuck (with `moves`
+// the dialogue's own listing, unless numbers are not wanted: then each move is only checked to be an
+// instance the rule offers, which costs far less than the listing. Throws Out_of_time when the deadline passes, Plan_stuck (with `moves`
 // holding the moves made so far) when the proof cannot be followed.
 class Planner {
  public:
-  Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline);
+  Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline,
+          bool numbered = true);
   void run();
   const std::vector<Move>& moves() const { return m_moves; }
   const Structure& current() const { return m_current; }
@@ -39,6 +41,7 @@ class Planner {
   Structure m_current;  // structurally the dialogue's; each atom a node of its own, kept through every rewrite
   std::vector<Move> m_moves;
   std::chrono::steady_clock::time_point m_deadline;
+  bool m_numbered;
 };
 
 }  // namespace Prove

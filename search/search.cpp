@@ -158,8 +158,9 @@ class Searcher {
 
 // The moves from a derivable canonical structure without -bot: read off the proof; where the proof
 // cannot be followed, on from there by the choices the prover finds derivable.
-std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, std::chrono::steady_clock::time_point deadline) {
-  Planner planner(prover, s, deadline);
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, std::chrono::steady_clock::time_point deadline,
+                                      bool numbered) {
+  Planner planner(prover, s, deadline, numbered);
   try {
     planner.run();
     return planner.moves();
@@ -202,7 +203,7 @@ long twice_measure(const Structure& s) {
 
 namespace {
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves) {
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered) {
   if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   Sequent_prover prover(deadline);
@@ -211,7 +212,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
     if (provable_form && is_canonical(typed)) {
       if (!prover.derivable(typed)) return {Verdict::Not_derivable, {}};
       if (!with_moves) return {Verdict::Derivable, {}};
-      return {Verdict::Derivable, canonical_derivation(prover, typed, deadline)};
+      return {Verdict::Derivable, canonical_derivation(prover, typed, deadline, numbered)};
     }
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
@@ -222,7 +223,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
     if (!reached.is_atom_named("1")) {
-      std::vector<Move> rest = canonical_derivation(prover, reached, deadline);
+      std::vector<Move> rest = canonical_derivation(prover, reached, deadline, numbered);
       moves.insert(moves.end(), rest.begin(), rest.end());
     }
     return {Verdict::Derivable, moves};
@@ -235,12 +236,12 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
 
 }  // namespace
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  return search(typed, deadline, true);
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered) {
+  return search(typed, deadline, true, numbered);
 }
 
 Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  return search(typed, deadline, false).verdict;
+  return search(typed, deadline, false, false).verdict;
 }
 
 }  // namespace Prove

@@ -27,7 +27,9 @@ long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, oth
 // them. A canonical structure without -bot is decided in the sequent calculus and its moves read off
 // the proof; otherwise the dialogue's own choices are searched until a canonical structure is reached.
 // Complete: Not_derivable means no sequence of choices reaches 1. Unknown when the deadline passes.
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline);
+// `numbered`: whether each move carries its number in the listing and the listing's size (what
+// typing the moves needs); without, the derivation costs far less on big structures.
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true);
 Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline);  // the verdict alone
 
 // Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,

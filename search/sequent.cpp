@@ -203,8 +203,17 @@ bool Sequent_prover::provable(const Sequent& sequent) {
 
 Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
   auto known = m_known.find(sequent);
+  if (known == m_known.end()) {  // a side the proof found never met as such: decided now
+    if (!provable(sequent)) return Split{no_formula, {}};
+    known = m_known.find(sequent);
+  }
   if (known == m_known.end() || !known->second.provable) return Split{no_formula, {}};
   if (known->second.split_found) return known->second.split;
+  // A proof net, most often forced link by link, gives the split at once; the search may wander.
+  if (m_with_nets && !m_renamed && decide_by_links(sequent, links_allowance * sequent.size()) == Outcome::Proved) {
+    known = m_known.find(sequent);
+    if (known != m_known.end() && known->second.split_found) return known->second.split;
+  }
   Split found;
   if (!search(sequent, found)) return Split{no_formula, {}};
   Verdict& verdict = m_known.at(sequent);  // the search may have rehashed the table

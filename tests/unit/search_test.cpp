@@ -184,6 +184,7 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
 // Conclusions of random proofs in the sequent calculus, of 8 to 60 atoms with names repeating, units
 // and bots among them: every one is derivable, whatever shortcut the prover takes, and the answers
 // replay. The typed ones carry nesting and one-element brackets that keep them derivable.
+// Derived without the listing's numbers, the steps are the same.
 TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
   for (int atoms = 8; atoms <= 60; atoms += 4)
     for (std::uint64_t seed = 0; seed < 24; ++seed)
@@ -195,6 +196,14 @@ TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
         Prove::Search_result found = Prove::search(s, far_deadline());
         ASSERT_EQ(found.verdict, Verdict::Derivable);
         EXPECT_TRUE(replays_to_done(s, found.moves));
+        if (atoms > 32) continue;
+        // Without numbers the derivation is the same, step for step.
+        Prove::Search_result plain = Prove::search(s, far_deadline(), false);
+        ASSERT_EQ(plain.moves.size(), found.moves.size());
+        for (std::size_t i = 0; i < plain.moves.size(); ++i) {
+          EXPECT_EQ(plain.moves[i].menu_choice, found.moves[i].menu_choice);
+          EXPECT_EQ(plain.moves[i].result, found.moves[i].result);
+        }
       }
 }
 
