@@ -34,6 +34,12 @@ Linking::Linking(std::vector<Node> nodes)
   for (const Name& n : m_names) s.name_unlinked.push_back(static_cast<std::uint32_t>(n.positive.size() + n.negated.size()));
 }
 
+std::size_t Linking::pairs() const {
+  std::size_t sum = 0;
+  for (const Name& n : m_names) sum += n.positive.size() * n.negated.size();
+  return sum;
+}
+
 std::uint32_t Linking::partner(std::uint32_t atom_node) const { return m_atoms[m_found->partner[m_atom_of[atom_node]]]; }
 
 std::uint32_t Linking::find(State& s, std::uint32_t x) {

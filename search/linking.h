@@ -39,6 +39,8 @@ class Linking {
   Outcome find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
   std::uint32_t partner(std::uint32_t atom_node) const;  // after Found: the node it is linked to
   std::size_t steps() const { return m_steps; }          // taken by every find() so far
+  std::size_t atoms() const { return m_atoms.size(); }
+  std::size_t pairs() const;  // of atoms that may be linked: per name, positive ones times negated ones
 
  private:
   struct State {

@@ -78,25 +78,24 @@ void Planner::run() {
   if (!m_current.is_atom_named("1")) throw Plan_stuck{};
 }
 
-void Planner::take(const Rule& rule, Instance instance) {
+void Planner::take(const Rule& rule, const Instance& instance) {
   if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
-  if (!m_numbered) {
-    // The rule's own instance at the same places is the one applied: its result is listed.
-    std::vector<Instance> offered = instances(rule, m_current);
-    auto same = std::find_if(offered.begin(), offered.end(), [&](const Instance& i) {
-      return i.first.path == instance.first.path && i.second.path == instance.second.path;
-    });
-    if (same == offered.end()) throw Plan_stuck{};
-    m_current = apply(rule, *same, m_current);
-    m_moves.push_back(Move{menu_number(rule), 0, 0, m_current});
-    return;
+  // The rule's own instance at the same places is the one applied: its result is listed.
+  std::vector<Instance> offered = instances(rule, m_current);
+  auto same = std::find_if(offered.begin(), offered.end(), [&](const Instance& i) {
+    return i.first.path == instance.first.path && i.second.path == instance.second.path;
+  });
+  if (same == offered.end()) throw Plan_stuck{};
+  Move move{menu_number(rule), 0, 0, apply(rule, *same, m_current)};
+  if (m_numbered) {  // its place in the listing, which costs a preview of every choice
+    std::vector<Choice> choices = offered_choices(rule, m_current);
+    auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
+    if (chosen == choices.end()) throw Plan_stuck{};
+    move.number = static_cast<std::size_t>(chosen - choices.begin()) + 1;
+    move.offered = choices.size();
   }
-  Structure result = apply(rule, instance, m_current);
-  std::vector<Choice> choices = offered_choices(rule, m_current);
-  auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == result; });
-  if (chosen == choices.end()) throw Plan_stuck{};
-  m_moves.push_back(Move{menu_number(rule), static_cast<std::size_t>(chosen - choices.begin()) + 1, choices.size(), result});
-  m_current = std::move(result);
+  m_current = move.result;
+  m_moves.push_back(std::move(move));
 }
 
 Structure Planner::prove(const std::vector<Structure>& nodes) {

@@ -29,7 +29,7 @@ class Planner {
   const Structure& current() const { return m_current; }
 
  private:
-  void take(const Rule& rule, Instance instance);  // applies it and records the move with its listed number
+  void take(const Rule& rule, const Instance& instance);  // the rule's own instance at its places, applied and recorded
   Structure prove(const std::vector<Structure>& nodes);  // a sequent's formulas, siblings in one par, to one 1
   Structure link(Structure x, Structure y);         // ai on two atoms of one par; the 1 it leaves
   void move(const Structure& r, const Structure& anchor);  // dlis: r next to the element of a times holding anchor

@@ -27,18 +27,8 @@ Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std
     }
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  std::vector<std::pair<std::uint64_t, int>> signs;  // name and sign of each atom
-  for (const Linking::Node& n : nodes)
-    if (n.kind == Linking::Kind::Atom) signs.push_back({std::uint64_t{n.name} << 1 | n.negated, 0});
-  std::sort(signs.begin(), signs.end());
-  std::size_t pairs = 0;
-  for (std::size_t i = 0, j; i < signs.size(); i = j) {
-    std::size_t positive = 0, negated = 0;
-    for (j = i; j < signs.size() && signs[j].first >> 1 == signs[i].first >> 1; ++j) (signs[j].first & 1 ? negated : positive) += 1;
-    pairs += positive * negated;
-  }
-  if (pairs > 64 * signs.size() + 64) return Outcome::Unknown;
   Linking linking(nodes);
+  if (linking.pairs() > 64 * linking.atoms() + 64) return Outcome::Unknown;
   Linking::Outcome outcome = linking.find(steps, m_seed, m_deadline);
   m_steps += linking.steps();
   if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
