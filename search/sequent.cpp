@@ -191,7 +191,8 @@ bool Sequent_prover::provable(const Sequent& sequent) {
     if (net == Net_verdict::Correct)
       verdict = {true, false, {}};
     else if (net == Net_verdict::Open) {
-      Outcome by_links = m_renamed || !m_with_nets ? Outcome::Unknown : decide_by_links(sequent, links_allowance * sequent.size());
+      bool by_nets = m_with_nets && !m_renamed && sequent.size() <= links_most_formulas;
+      Outcome by_links = by_nets ? decide_by_links(sequent, links_allowance * sequent.size()) : Outcome::Unknown;
       // A proof found there is recorded with its split, which the verdict below leaves in place (and
       // were it missing, the split would be searched for when asked).
       verdict.provable = by_links == Outcome::Unknown ? search(sequent, verdict.split) : by_links == Outcome::Proved;

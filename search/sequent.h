@@ -27,11 +27,12 @@ struct Out_of_time {};  // the deadline has passed
 // name one sign is positive; a positive atom of the times takes exactly its dual from the rest, a 1
 // takes nothing, and only the other elements share the rest, each share balanced and of measure 1.
 // Each sequent's proof structure prunes: a cycle that every linking of its atoms must close refutes
-// a sequent, a focus or a share-out. Before its search, a sequent is given a few steps per formula
-// to be decided through its proof nets, which settles most small ones at once. Verdicts are
-// remembered by sorted sequent, with the winning split of every provable one; the search starts
-// afresh with growing allowances, each attempt taking other ways among equally good choices, and
-// keeps every verdict reached.
+// a sequent, a focus or a share-out, and so do parts of a sequent that no linking and no jump of its
+// bots can bring together. Before its search, a small sequent is given a few steps per formula to be
+// decided through its proof nets, which settles most small ones at once. Verdicts are remembered by
+// sorted sequent, with the winning split of every provable one; the search starts afresh with
+// growing allowances, each attempt taking the focuses in an order of its own, and keeps every
+// verdict reached.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -86,6 +87,9 @@ class Sequent_prover {
   };
   static constexpr std::size_t first_allowance = 1024;  // steps of the first attempt; later ones follow luby()
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
+  // The most formulas of a sequent that is first put to the search for a proof net: that search
+  // settles small sequents at once, and on bigger ones costs more than it saves.
+  static constexpr std::size_t links_most_formulas = 24;
 
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);

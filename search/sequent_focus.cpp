@@ -42,15 +42,6 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     positive[votes[i].first] = sum >= 0;
     i = j;
   }
-  // The times whose elements leave fewest to share come first.
-  auto sharers = [&](Id t) {
-    int n = 0;
-    for (Id e : m_formulas[t].elements) {
-      const Formula& g = m_formulas[e];
-      n += g.tag == Tag::One ? 0 : g.tag == Tag::Literal && positive[g.name] != g.negated ? 0 : 1;
-    }
-    return n;
-  };
   // The structure with every times of the sequent taken apart: a cycle there refutes the sequent, and
   // a times whose elements it ties together is no focus.
   std::vector<Id> roots;
@@ -75,16 +66,17 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     std::sort(parts.begin(), parts.end());
     return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
   };
-  std::vector<std::pair<int, Id>> order;
-  for (Id t : focuses)
-    if (!tied(t)) order.push_back({sharers(t), t});
-  // Ties broken by the attempt's seed: each new attempt takes another way through them.
-  auto key = [&](const std::pair<int, Id>& o) {
-    std::size_t h = (o.second + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
-    return std::pair{o.first, m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : std::size_t{0}};
-  };
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
-  for (const auto& [n, t] : order)
+  // The focuses in an order of the attempt's own. No rank of them did better on big derivable
+  // structures than chance: ranking the times that share least first made most wrong turns, each
+  // paid for by a long refutation, and a fresh order per attempt keeps one bad order from recurring.
+  std::vector<std::pair<std::size_t, Id>> order;
+  for (Id t : focuses) {
+    if (tied(t)) continue;
+    std::size_t h = (t + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
+    order.push_back({m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0, t});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, t] : order)
     if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
   return false;
 }

@@ -17,6 +17,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
     todo.pop_back();
     const Formula& g = prover.m_formulas[f];
     if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
+    if (g.tag == Tag::Bot) ++m_bots;
     if (g.tag == Tag::Literal) atoms.push_back({std::uint64_t{g.name} << 1 | g.negated, at});
     if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
     for (Id e : g.elements) {
@@ -82,12 +83,44 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
 }
 
 Sequent_prover::Net_verdict Sequent_prover::Net::verdict() {
-  if (!contract()) return Net_verdict::Incorrect;
+  if (!contract() || !connectable()) return Net_verdict::Incorrect;
   if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Net_verdict::Open;
   std::uint32_t root = find(0);
   for (std::uint32_t x = 0; x < m_part.size(); ++x)
     if (find(x) != root) return Net_verdict::Incorrect;
   return Net_verdict::Correct;
+}
+
+bool Sequent_prover::Net::connectable() {
+  std::vector<std::uint32_t> group(m_part.size());
+  for (std::uint32_t x = 0; x < group.size(); ++x) group[x] = find(x);
+  auto top = [&](std::uint32_t x) {
+    while (group[x] != x) x = group[x] = group[group[x]];
+    return x;
+  };
+  auto join = [&](std::uint32_t a, std::uint32_t b) {
+    a = top(a), b = top(b);
+    if (a != b) group[a] = b;
+    return a != b;
+  };
+  for (const Name& n : m_names) {
+    std::uint32_t first = UINT32_MAX;
+    for (std::uint32_t i = n.first; i < n.end && n.open > 0; ++i)
+      if (!m_linked[i]) first == UINT32_MAX ? void(first = m_atoms[i]) : void(join(m_atoms[i], first));
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Par& par : m_pars) {
+      if (par.count == 0) continue;
+      const std::uint32_t* premises = &m_premises[par.first];
+      bool one = m_bots > 0 || std::all_of(premises, premises + par.count, [&](std::uint32_t c) { return top(c) == top(premises[0]); });
+      if (!one) continue;
+      for (std::uint32_t j = 0; j < par.count; ++j) changed = join(premises[j], par.node) || changed;
+    }
+  }
+  std::uint32_t groups = 0;
+  for (std::uint32_t x = 0; x < group.size(); ++x) groups += top(x) == x;
+  return groups <= m_bots + 1;
 }
 
 int Sequent_prover::Net::link_forced(Name& n) {

@@ -40,6 +40,7 @@ class Sequent_prover::Net {
 
   bool link(std::uint32_t x, std::uint32_t y);  // the axiom link of two atoms; false when it closes a cycle
 
+  // Incorrect on a cycle, and where the parts can no longer come together (see connectable()).
   Net_verdict verdict();
 
  private:
@@ -71,6 +72,10 @@ class Sequent_prover::Net {
     x = find(x), y = find(y);
     return x != y && (m_label[x] == no_label || m_label[y] == no_label || m_label[x] == m_label[y]);
   }
+  // Whether the parts can still come together into one: joined where a name has unlinked atoms in
+  // both, and where an open par meets the one group all its premises lead to (at once while bots are
+  // left), they form groups that only the bots' jumps can join, each bot two groups at most.
+  bool connectable();
   // Links each atom of the name that has exactly one partner outside its own part: 1 when it linked
   // some, 0 when none, -1 when an atom has no partner left.
   int link_forced(Name& n);
@@ -83,6 +88,7 @@ class Sequent_prover::Net {
   std::vector<std::uint8_t> m_linked;     // per atom in m_atoms
   std::vector<std::int32_t> m_label;      // per part
   bool m_units = false;
+  std::uint32_t m_bots = 0;
 };
 
 }  // namespace Prove
