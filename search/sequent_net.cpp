@@ -45,6 +45,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
 }
 
 bool Sequent_prover::Net::contract() {
+  if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
   for (bool changed = true; changed;) {
     changed = false;
     for (Name& n : m_names) {
@@ -67,6 +68,7 @@ bool Sequent_prover::Net::contract() {
       changed = true;
     }
   }
+  m_settled = true;
   return true;
 }
 
@@ -76,6 +78,7 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
     auto i = static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin());
     if (m_linked[i]) continue;
     m_linked[i] = 1;
+    m_settled = false;
     auto name = std::upper_bound(m_names.begin(), m_names.end(), i, [](std::uint32_t a, const Name& n) { return a < n.first; });
     --std::prev(name)->open;
   }
@@ -125,7 +128,7 @@ bool Sequent_prover::Net::connectable() {
 
 int Sequent_prover::Net::link_forced(Name& n) {
   if (n.open == 0) return 0;
-  std::uint32_t open[2][9];
+  std::uint32_t open[2][8];
   std::uint32_t count[2] = {0, 0};
   for (std::uint32_t i = n.first; i < n.end; ++i) {
     if (m_linked[i]) continue;
@@ -133,22 +136,29 @@ int Sequent_prover::Net::link_forced(Name& n) {
     if (count[sign] == 8) return 0;  // many partners: rarely forced, and costly to ask
     open[sign][count[sign]++] = i;
   }
+  // Which pairs may still be linked, asked once for each pair and again after each link.
+  std::uint8_t may[8][8];
+  auto ask = [&] {
+    for (std::uint32_t a = 0; a < count[0]; ++a)
+      for (std::uint32_t b = 0; b < count[1]; ++b)
+        may[a][b] = !m_linked[open[0][a]] && !m_linked[open[1][b]] && may_link(m_atoms[open[0][a]], m_atoms[open[1][b]]);
+  };
+  ask();
   int linked = 0;
   for (int sign = 0; sign < 2; ++sign)
     for (std::uint32_t a = 0; a < count[sign]; ++a) {
       std::uint32_t x = open[sign][a];
       if (m_linked[x]) continue;
       std::uint32_t partners = 0, partner = 0;
-      for (std::uint32_t b = 0; b < count[1 - sign]; ++b) {
-        std::uint32_t y = open[1 - sign][b];
-        if (!m_linked[y] && may_link(m_atoms[x], m_atoms[y])) ++partners, partner = y;
-      }
+      for (std::uint32_t b = 0; b < count[1 - sign]; ++b)
+        if (sign == 0 ? may[a][b] : may[b][a]) ++partners, partner = open[1 - sign][b];
       if (partners == 0) return -1;
       if (partners > 1) continue;
       m_linked[x] = m_linked[partner] = 1;
       n.open -= 2;
       if (!merge(m_atoms[x], m_atoms[partner])) return -1;
       linked = 1;
+      ask();
     }
   return linked;
 }

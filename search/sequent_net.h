@@ -34,7 +34,7 @@ class Sequent_prover::Net {
   bool set_label(std::uint32_t node, std::int32_t label) {  // false when the part has another
     std::int32_t& own = m_label[find(node)];
     if (own != no_label && own != label) return false;
-    own = label;
+    if (own == no_label) own = label, m_settled = false;
     return true;
   }
 
@@ -65,6 +65,7 @@ class Sequent_prover::Net {
     if (a == b) return true;
     if (m_label[a] != no_label && m_label[b] != no_label && m_label[a] != m_label[b]) return false;
     m_part[a] = b;
+    m_settled = false;
     if (m_label[b] == no_label) m_label[b] = m_label[a];
     return true;
   }
@@ -89,6 +90,7 @@ class Sequent_prover::Net {
   std::vector<std::int32_t> m_label;      // per part
   bool m_units = false;
   std::uint32_t m_bots = 0;
+  bool m_settled = false;  // contracted, and nothing merged, linked or labelled since
 };
 
 }  // namespace Prove
