@@ -11,7 +11,7 @@ namespace Prove {
 Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                                  std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -57,6 +57,30 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     m_start.twice[i] = m_prover.m_formulas[m_bases[i]].twice_measure;
     for (const Local& c : local_charges(m_bases[i])) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
   }
+  m_start.supply.assign(M * 2 * L, Supply{0, 0, 0});
+  m_start.less.assign(M, 0);
+  m_start.more.assign(M, 0);
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::size_t i = 0; i < M; ++i)
+      if (open(m_start, k, i)) supply(m_start, k, i, 1);
+}
+
+void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const {
+  (m_twice[k] < 0 ? s.less[i] : s.more[i]) += by * s.left[k] * m_twice[k];
+  auto item = static_cast<std::uint32_t>(k);
+  for (const Local& c : m_charges[k])
+    for (auto [at, n] : {std::pair{2 * c.name, c.negated}, std::pair{2 * c.name + 1, c.positive}})
+      if (n > 0) {
+        Supply& supply = s.supply[i * 2 * L + at];
+        supply.occurrences += by * s.left[k] * n;
+        supply.items += static_cast<std::uint32_t>(by);
+        supply.item_sum += static_cast<std::uint32_t>(by) * item;
+      }
+}
+
+void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const {
+  if (open(s, k, i)) supply(s, k, i, -1);
+  s.barred[k * M + i] = 1;
 }
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve() {
@@ -98,7 +122,11 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   }
   s.root_placed[m_first_root[k] + copy] = 1;
   s.dirty = true;
+  for (std::size_t j = 0; j < M; ++j)
+    if (open(s, k, j)) supply(s, k, j, -1);
   s.left[k] -= 1;
+  for (std::size_t j = 0; j < M; ++j)
+    if (open(s, k, j)) supply(s, k, j, 1);
   s.placed[k * M + i] += 1;
   for (const Local& c : m_charges[k]) s.net_charge[i * L + c.name] += c.positive - c.negated;
   s.twice[i] += m_twice[k];
@@ -155,29 +183,14 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
       }
     }
     for (std::size_t i = 0; i < M && !changed; ++i) {
-      // What the items open to the side hold of each name: its negated occurrences remedy a
-      // positive need (at 2l), its positive ones a negated need (at 2l + 1).
-      std::int32_t low = s.twice[i], high = s.twice[i];
-      m_supply.assign(2 * L, Supply{0, 0, 0});
-      for (std::size_t k = 0; k < K; ++k) {
-        if (!open(s, k, i)) continue;
-        std::int32_t t = s.left[k] * m_twice[k];
-        (t < 0 ? low : high) += t;
-        for (const Local& c : m_charges[k])
-          for (auto [at, n] : {std::pair{2 * c.name, c.negated}, std::pair{2 * c.name + 1, c.positive}})
-            if (n > 0) {
-              Supply& supply = m_supply[at];
-              supply.occurrences += s.left[k] * n, ++supply.items, supply.last = k;
-            }
-      }
-      if (low > 2 || high < 2) return false;
+      if (s.twice[i] + s.less[i] > 2 || s.twice[i] + s.more[i] < 2) return false;
       for (std::size_t l = 0; l < L && !changed; ++l) {
         std::int32_t need = s.net_charge[i * L + l];
         if (need == 0) continue;
-        const Supply& supply = m_supply[2 * l + (need > 0 ? 0 : 1)];
+        const Supply& supply = s.supply[i * 2 * L + 2 * l + (need > 0 ? 0 : 1)];
         if (supply.occurrences < (need > 0 ? need : -need)) return false;
         if (supply.items == 1) {
-          place(s, supply.last, i);
+          place(s, supply.item_sum, i);
           if (s.clash) return false;
           changed = true;
         }
@@ -250,7 +263,7 @@ Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t de
     std::swap(s, with);
     return Outcome::Proved;
   }
-  s.barred[k * M + i] = 1;
+  bar(s, k, i);
   return search(s, depth);
 }
 

@@ -42,6 +42,10 @@ class Sequent_prover::Sharing {
     std::uint32_t name;  // local number
     std::int32_t positive, negated;
   };
+  struct Supply {  // of one name and sign to one side: occurrences, the items holding them, their numbers summed
+    std::int32_t occurrences;
+    std::uint32_t items, item_sum;
+  };
   struct State {
     Net net;                                 // the focus taken apart, each placed copy joined to its side
     std::vector<std::uint8_t> root_placed;   // per copy of each item
@@ -51,6 +55,10 @@ class Sequent_prover::Sharing {
     std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
     std::vector<std::int32_t> twice;         // per side: 2M
     std::vector<std::uint8_t> proved;        // per side: complete and proved
+    // What the items open to each side hold, kept as they are placed and barred: per side and name,
+    // the occurrences that remedy a positive need (at 2l) and a negated one (at 2l + 1).
+    std::vector<Supply> supply;
+    std::vector<std::int32_t> less, more;    // per side: the items' 2M summed where below 0, where above
     bool clash = false;                      // a copy could not be placed
     bool dirty = true;                       // placed since the structure was last contracted
   };
@@ -94,6 +102,10 @@ class Sequent_prover::Sharing {
   std::vector<std::uint32_t> m_side_roots;    // per side: its element's node
   std::vector<std::uint32_t> m_closed;        // the nodes of the elements that take nothing more
   std::vector<std::size_t> m_first_root;      // per item: where its copies start in root_placed
+  // Adds (by 1) or takes away (by -1) what item k holds, as it stands, from side i's supply.
+  void supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const;
+  void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
+
   std::vector<std::uint32_t> m_names;         // the names that occur, ascending
   std::vector<std::vector<Local>> m_charges;  // per item, summed over its members
   std::vector<std::int32_t> m_twice;          // per item: 2M of its members
@@ -101,11 +113,6 @@ class Sequent_prover::Sharing {
   State m_start;
   std::optional<State> m_solution;
   std::deque<State> m_frames;  // per depth of the search: the state of its first branch, reused
-  struct Supply {              // of one name and sign to one side: occurrences, the items holding them, the last
-    std::int32_t occurrences;
-    std::size_t items, last;
-  };
-  std::vector<Supply> m_supply;  // per name and sign, scratch of follow_counts
 };
 
 }  // namespace Prove
