@@ -1,10 +1,10 @@
 #include "app/large_stack.h"
 
-#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "parser/parser.h"
 
@@ -14,22 +14,6 @@ namespace {
 
 constexpr std::size_t smallest_thread_stack = std::size_t{64} << 20;
 constexpr std::size_t bytes_per_level = large_stack_size / Parser::max_nesting;
-
-struct Job {
-  const std::function<void(std::size_t)>* work;
-  std::size_t max_depth;
-  std::exception_ptr error;
-};
-
-void* run_job(void* arg) {
-  auto* job = static_cast<Job*>(arg);
-  try {
-    (*job->work)(job->max_depth);
-  } catch (...) {
-    job->error = std::current_exception();
-  }
-  return nullptr;
-}
 
 // The caller's own stack, of which half is counted as free.
 std::size_t own_stack_size() {
@@ -43,25 +27,47 @@ std::size_t own_stack_size() {
 
 std::size_t depth_for_stack(std::size_t stack_size) { return std::min(Parser::max_nesting, stack_size / bytes_per_level); }
 
-void run_with_large_stack(const std::function<void(std::size_t)>& work, std::size_t stack_size) {
-  Job job{&work, 0, nullptr};
+void* Large_stack_thread::run(void* arg) {
+  auto* self = static_cast<Large_stack_thread*>(arg);
+  try {
+    self->m_work(self->m_max_depth);
+  } catch (...) {
+    self->m_error = std::current_exception();
+  }
+  return nullptr;
+}
+
+bool Large_stack_thread::start(std::function<void(std::size_t)> work, std::size_t stack_size) {
+  m_work = std::move(work);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_t thread;
-  int rc = -1;
-  for (std::size_t size = stack_size; size >= smallest_thread_stack; size /= 2) {
+  for (std::size_t size = stack_size; size >= smallest_thread_stack && !m_started; size /= 2) {
     if (pthread_attr_setstacksize(&attr, size) != 0) continue;
-    job.max_depth = depth_for_stack(size);
-    rc = pthread_create(&thread, &attr, run_job, &job);
-    if (rc == 0) break;
+    m_max_depth = depth_for_stack(size);
+    m_started = pthread_create(&m_thread, &attr, run, this) == 0;
   }
   pthread_attr_destroy(&attr);
-  if (rc != 0) {
+  return m_started;
+}
+
+void Large_stack_thread::join() {
+  if (!m_started) return;
+  pthread_join(m_thread, nullptr);
+  m_started = false;
+  if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+Large_stack_thread::~Large_stack_thread() {
+  if (m_started) pthread_join(m_thread, nullptr);
+}
+
+void run_with_large_stack(const std::function<void(std::size_t)>& work, std::size_t stack_size) {
+  Large_stack_thread thread;
+  if (!thread.start(work, stack_size)) {
     work(depth_for_stack(own_stack_size()));  // no thread could be had: run here, on the ordinary stack
     return;
   }
-  pthread_join(thread, nullptr);
-  if (job.error) std::rethrow_exception(job.error);
+  thread.join();
 }
 
 void run_with_large_stack(const std::function<void()>& work, std::size_t stack_size) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
+#include <exception>
 #include <functional>
 
 namespace Prove {
@@ -21,5 +24,28 @@ std::size_t depth_for_stack(std::size_t stack_size);  // the nesting a stack of 
 void run_with_large_stack(const std::function<void(std::size_t max_depth)>& work,
                           std::size_t stack_size = large_stack_size);
 void run_with_large_stack(const std::function<void()>& work, std::size_t stack_size = large_stack_size);
+
+// A thread with a large stack that runs beside its starter.
+class Large_stack_thread {
+ public:
+  Large_stack_thread() = default;
+  Large_stack_thread(const Large_stack_thread&) = delete;
+  Large_stack_thread& operator=(const Large_stack_thread&) = delete;
+  ~Large_stack_thread();  // waits for the thread
+
+  // Starts work on a thread with a stack of stack_size, halved where the address space is short,
+  // down to 64 MiB; false when no thread could be had. work is given the depth its stack can take.
+  bool start(std::function<void(std::size_t max_depth)> work, std::size_t stack_size = large_stack_size);
+  void join();  // waits for the thread; rethrows what its work threw
+
+ private:
+  static void* run(void* self);
+
+  std::function<void(std::size_t)> m_work;
+  std::size_t m_max_depth = 0;
+  pthread_t m_thread{};
+  bool m_started = false;
+  std::exception_ptr m_error;
+};
 
 }  // namespace Prove

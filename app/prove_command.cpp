@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/race.h"
 #include "dialogue/derivation.h"
 #include "dialogue/latex.h"
 #include "dialogue/streams.h"
@@ -77,6 +78,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console aside(in, notes);  // what would disturb a replayable or one-line-per-structure output
   Console& confirm = options.answers || options.brief ? aside : io;
   Export_target exports{folder, 1};
+  Race race(read_structure);
   bool bad_input = false, refuted = false, unknown = false;
   auto verdict = [&](std::string_view word, const std::string& text) {
     io.write(word);
@@ -90,8 +92,8 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
       return;
     }
     // One line per structure and nothing to export: the verdict is all that is needed, not the derivation.
-    auto deadline = deadline_after(options.timeout_seconds);
-    Search_result found = options.brief && !options.latex ? Search_result{verdict_of(*typed, deadline), {}} : search(*typed, deadline, options.answers);
+    bool with_moves = !options.brief || options.latex;
+    Search_result found = race.run(*typed, deadline_after(options.timeout_seconds), with_moves, options.answers);
     if (found.verdict == Verdict::Derivable) {
       verdict("derivable", text);
       History history = history_of(*typed, found.moves);
@@ -112,7 +114,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
         // The flat form has the same atoms and measure: worth a search only when those hold.
         Structure flat = canonical_form(*typed);
         if (balanced(*typed) && twice_measure(*typed) == 2 && !structural_equal(flat, *typed) &&
-            verdict_of(flat, deadline_after(options.timeout_seconds)) == Verdict::Derivable) {
+            race.run(flat, deadline_after(options.timeout_seconds), false, false).verdict == Verdict::Derivable) {
           std::string form = Types::to_console(flat);
           io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
         }

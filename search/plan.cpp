@@ -61,9 +61,8 @@ std::vector<Structure> interacting_order(const Structure& target, std::vector<St
 
 }  // namespace
 
-Planner::Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline,
-                 bool numbered)
-    : m_prover(prover), m_current(fresh_atoms(start)), m_deadline(deadline), m_numbered(numbered) {}
+Planner::Planner(Sequent_prover& prover, const Structure& start, bool numbered)
+    : m_prover(prover), m_current(fresh_atoms(start)), m_numbered(numbered) {}
 
 void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
@@ -79,7 +78,7 @@ void Planner::run() {
 }
 
 void Planner::take(const Rule& rule, const Instance& instance) {
-  if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  m_prover.check_time();
   // The rule's own instance at the same places is the one applied: its result is listed.
   std::vector<Instance> offered = instances(rule, m_current);
   auto same = std::find_if(offered.begin(), offered.end(), [&](const Instance& i) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -18,12 +17,12 @@ struct Plan_stuck {};  // the proof found gives no move the dialogue offers (a m
 // element, in an order where each meets a dual atom there, each side is proved in place and its 1
 // removed with u2, and the last side follows; ai closes the axioms. Each move's number is its place in
 // the dialogue's own listing, unless numbers are not wanted: then each move is only checked to be an
-// instance the rule offers, which costs far less than the listing. Throws Out_of_time when the deadline passes, Plan_stuck (with `moves`
-// holding the moves made so far) when the proof cannot be followed.
+// instance the rule offers, which costs far less than the listing. Throws Out_of_time when the
+// prover's time is up, Plan_stuck (with `moves` holding the moves made so far) when the proof cannot
+// be followed.
 class Planner {
  public:
-  Planner(Sequent_prover& prover, const Structure& start, std::chrono::steady_clock::time_point deadline,
-          bool numbered = true);
+  Planner(Sequent_prover& prover, const Structure& start, bool numbered = true);
   void run();
   const std::vector<Move>& moves() const { return m_moves; }
   const Structure& current() const { return m_current; }
@@ -40,7 +39,6 @@ class Planner {
   Sequent_prover& m_prover;
   Structure m_current;  // structurally the dialogue's; each atom a node of its own, kept through every rewrite
   std::vector<Move> m_moves;
-  std::chrono::steady_clock::time_point m_deadline;
   bool m_numbered;
 };
 

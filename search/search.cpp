@@ -54,16 +54,13 @@ bool partners_reachable(const Structure& s) {
   return reachable_counts(s, total).has_value();
 }
 
-struct Timeout {};
-
 // The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
 // Each canonical structure without -bot that a choice reaches is the prover's to decide, the
 // candidates of one structure in rounds of growing allowances, so that no long refutation holds up a
 // short proof beside it.
 class Searcher {
  public:
-  Searcher(Sequent_prover& prover, std::chrono::steady_clock::time_point deadline)
-      : m_prover(prover), m_deadline(deadline) {}
+  explicit Searcher(Sequent_prover& prover) : m_prover(prover) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
   // root is decided element by element when no rule will reshape it: no rule moves anything between
@@ -71,7 +68,7 @@ class Searcher {
   bool derivable(const Structure& s) {
     if (s.is_atom_named("1")) return true;
     if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
-    if (++m_steps % 64 == 0 && std::chrono::steady_clock::now() > m_deadline) throw Timeout{};
+    if (++m_steps % 64 == 0) m_prover.check_time();
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
     if (auto known = m_known.find(key); known != m_known.end()) return known->second.has_value();
     if (m_open.count(key)) return false;
@@ -150,7 +147,6 @@ class Searcher {
   }
 
   Sequent_prover& m_prover;
-  std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps = 0;
   std::unordered_map<Structure, std::optional<Move>, Types::Structure_hash> m_known;  // sorted form -> a way on, if any
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
@@ -158,16 +154,15 @@ class Searcher {
 
 // The moves from a derivable canonical structure without -bot: read off the proof; where the proof
 // cannot be followed, on from there by the choices the prover finds derivable.
-std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, std::chrono::steady_clock::time_point deadline,
-                                      bool numbered) {
-  Planner planner(prover, s, deadline, numbered);
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, bool numbered) {
+  Planner planner(prover, s, numbered);
   try {
     planner.run();
     return planner.moves();
   } catch (const Plan_stuck&) {
   }
   std::vector<Move> moves = planner.moves();
-  Searcher searcher(prover, deadline);
+  Searcher searcher(prover);
   Structure at = planner.current();
   while (!at.is_atom_named("1")) {
     std::optional<Move> next;
@@ -203,32 +198,38 @@ long twice_measure(const Structure& s) {
 
 namespace {
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered) {
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
+                     Lane lane) {
   if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   Sequent_prover prover(deadline);
+  prover.enter(std::move(lane));
+  auto refuted = [&] {
+    if (!prover.claim()) throw Out_of_time{};
+    return Search_result{Verdict::Not_derivable, {}};
+  };
   try {
     bool provable_form = !has_negated_bot(typed);
     if (provable_form && is_canonical(typed)) {
-      if (!prover.derivable(typed)) return {Verdict::Not_derivable, {}};
+      if (!prover.derivable(typed)) return refuted();
+      if (!prover.claim()) throw Out_of_time{};
       if (!with_moves) return {Verdict::Derivable, {}};
-      return {Verdict::Derivable, canonical_derivation(prover, typed, deadline, numbered)};
+      return {Verdict::Derivable, canonical_derivation(prover, typed, numbered)};
     }
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
-    if (provable_form && !prover.derivable(canonical_form(typed))) return {Verdict::Not_derivable, {}};
-    Searcher searcher(prover, deadline);
-    if (!searcher.derivable(typed)) return {Verdict::Not_derivable, {}};
+    if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
+    Searcher searcher(prover);
+    if (!searcher.derivable(typed)) return refuted();
+    if (!prover.claim()) throw Out_of_time{};
     if (!with_moves) return {Verdict::Derivable, {}};
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
     if (!reached.is_atom_named("1")) {
-      std::vector<Move> rest = canonical_derivation(prover, reached, deadline, numbered);
+      std::vector<Move> rest = canonical_derivation(prover, reached, numbered);
       moves.insert(moves.end(), rest.begin(), rest.end());
     }
     return {Verdict::Derivable, moves};
-  } catch (const Timeout&) {
-    return {Verdict::Unknown, {}};
   } catch (const Out_of_time&) {
     return {Verdict::Unknown, {}};
   }
@@ -236,12 +237,12 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
 
 }  // namespace
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered) {
-  return search(typed, deadline, true, numbered);
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered, Lane lane) {
+  return search(typed, deadline, true, numbered, std::move(lane));
 }
 
-Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  return search(typed, deadline, false, false).verdict;
+Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane) {
+  return search(typed, deadline, false, false, std::move(lane)).verdict;
 }
 
 }  // namespace Prove

@@ -10,6 +10,7 @@
 #include "rules/menu.h"
 #include "rules/rules.h"
 #include "search/move.h"
+#include "search/sequent.h"
 
 namespace Prove {
 
@@ -28,9 +29,11 @@ long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, oth
 // the proof; otherwise the dialogue's own choices are searched until a canonical structure is reached.
 // Complete: Not_derivable means no sequence of choices reaches 1. Unknown when the deadline passes.
 // `numbered`: whether each move carries its number in the listing and the listing's size (what
-// typing the moves needs); without, the derivation costs far less on big structures.
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true);
-Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline);  // the verdict alone
+// typing the moves needs); without, the derivation costs far less on big structures. `lane`: the
+// search's lane among several of the same structure (Unknown once another lane has the verdict).
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true,
+                     Lane lane = {});
+Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});  // the verdict alone
 
 // Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,
 // or a structure no rule applies to, reached by the only choices there are. Nothing otherwise.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,7 +20,16 @@ bool is_canonical(const Structure& s);         // no compound of fewer than two 
 bool has_negated_bot(const Structure& s);      // -bot anywhere
 Structure canonical_form(const Structure& s);  // every one-element bracket unwrapped at every depth, lists spliced, sorted
 
-struct Out_of_time {};  // the deadline has passed
+struct Out_of_time {};  // the deadline has passed, or another lane has reached the verdict
+
+// Searches of one structure may run side by side in lanes, each taking its own way among equally
+// good choices; the first lane to reach a verdict gives it, and the others then give up.
+struct Lane {
+  int index = 0;                       // 0: the way a search alone takes
+  std::atomic<int>* winner = nullptr;  // the lane that gives the verdict, -1 while none has
+  std::function<void()> slow;          // called once, when the search has gone on for slow_after
+  std::chrono::steady_clock::duration slow_after = std::chrono::milliseconds(100);
+};
 
 // Decides structures in canonical form without -bot. There the dialogue's rules derive a structure
 // exactly when the one-sided sequent calculus of MLL with units proves the sequent of its par's
@@ -47,6 +58,12 @@ class Sequent_prover {
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true);
 
   static constexpr Id no_formula = UINT32_MAX;
+
+  void enter(Lane lane);  // searches as this lane from now on
+  // Out_of_time when the deadline has passed or another lane has the verdict; calls the lane's
+  // `slow` when due.
+  void check_time();
+  bool claim();  // whether this lane gives the verdict it reached: false when another lane came first
 
   bool derivable(const Structure& s);      // s canonical and without -bot
   std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
@@ -122,6 +139,8 @@ class Sequent_prover {
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;
+  Lane m_lane;
+  std::chrono::steady_clock::time_point m_slow_at;
   std::size_t m_steps = 0;
   std::uint64_t m_random = 0;
   std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace Prove {
 
@@ -13,7 +14,7 @@ bool Sequent_prover::derivable(const Structure& s) {
   // Attempts with growing allowances, each taking its own way among equally good focuses: a long
   // refutation met early does not hold up a short proof. Every verdict reached stays known.
   for (std::size_t attempt = 0;; ++attempt) {
-    m_seed = attempt;
+    m_seed = attempt + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = attempt * 0x9e3779b97f4a7c15ULL;
     Outcome outcome = within(first_allowance * luby(attempt + 1),
                              [&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
@@ -42,9 +43,30 @@ std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::si
   return outcome == Outcome::Proved;
 }
 
+void Sequent_prover::enter(Lane lane) {
+  m_slow_at = std::chrono::steady_clock::now() + lane.slow_after;
+  m_lane = std::move(lane);
+}
+
+void Sequent_prover::check_time() {
+  auto now = std::chrono::steady_clock::now();
+  if (now > m_deadline) throw Out_of_time{};
+  if (m_lane.winner) {
+    int winner = m_lane.winner->load(std::memory_order_relaxed);
+    if (winner >= 0 && winner != m_lane.index) throw Out_of_time{};
+  }
+  if (m_lane.slow && now >= m_slow_at) std::exchange(m_lane.slow, nullptr)();
+}
+
+bool Sequent_prover::claim() {
+  if (!m_lane.winner) return true;
+  int none = -1;
+  return m_lane.winner->compare_exchange_strong(none, m_lane.index) || none == m_lane.index;
+}
+
 void Sequent_prover::tick() {
   ++m_steps;
-  if (m_steps % 128 == 1 && std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};  // from the first step on
+  if (m_steps % 128 == 1) check_time();  // from the first step on
   if (!m_ends.empty() && m_steps > m_ends.back()) {
     // The outermost allowance spent: the ends only shrink from outer to inner.
     auto spent = std::partition_point(m_ends.begin(), m_ends.end(), [&](std::size_t end) { return end >= m_steps; });

@@ -31,7 +31,7 @@ Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std
   if (linking.pairs() > 64 * linking.atoms() + 64) return Outcome::Unknown;
   Linking::Outcome outcome = linking.find(steps, m_seed, m_deadline);
   m_steps += linking.steps();
-  if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_time{};
+  check_time();
   tick();
   if (outcome == Linking::Outcome::None) return Outcome::Refuted;
   if (outcome == Linking::Outcome::Unknown) return Outcome::Unknown;

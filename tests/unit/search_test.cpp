@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/large_stack.h"
+#include "app/race.h"
 #include "bench/generate.h"
 #include "dialogue/dialogue.h"
 #include "rules/atoms.h"
@@ -205,6 +206,31 @@ TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
           EXPECT_EQ(plain.moves[i].result, found.moves[i].result);
         }
       }
+}
+
+// Lanes side by side, the others joining lane 0 at once: whichever lane gives the verdict, it is the
+// lone search's, and the answers of the derivation it gives replay.
+TEST(Search, LanesSideBySideAgreeWithTheLoneSearch) {
+  Prove::Race race([](const std::string& text, std::size_t) { return std::optional{Prove::sort_structure(Testing::parse(text))}; },
+                   2, std::chrono::steady_clock::duration::zero());
+  std::mt19937 random(23);
+  std::vector<Structure> cases;
+  for (int round = 0; round < 300; ++round)
+    cases.push_back(Prove::sort_structure(typed_nesting(random, random_structure(random, 1 + static_cast<int>(random() % 4)))));
+  for (std::uint64_t seed = 0; seed < 6; ++seed)
+    for (const Bench::Formula& made : {Bench::derivable(100, 25, seed), Bench::typed(60, 15, seed), Bench::near_miss(40, 9, seed)})
+      cases.push_back(Prove::sort_structure(Testing::parse(Bench::text(made))));
+  for (const Structure& s : cases) {
+    SCOPED_TRACE(Testing::shown(s));
+    Verdict alone = Prove::search(s, far_deadline()).verdict;
+    ASSERT_NE(alone, Verdict::Unknown);
+    EXPECT_EQ(race.run(s, far_deadline(), false, false).verdict, alone);
+    Prove::Search_result raced = race.run(s, far_deadline(), true, true);
+    ASSERT_EQ(raced.verdict, alone);
+    if (alone == Verdict::Derivable) {
+      EXPECT_TRUE(replays_to_done(s, raced.moves));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "app/race.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "types/console.h"
+
+namespace Prove {
+
+namespace {
+
+Search_result run_lane(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
+                       Lane lane) {
+  if (with_moves) return search(typed, deadline, numbered, std::move(lane));
+  return {verdict_of(typed, deadline, std::move(lane)), {}};
+}
+
+}  // namespace
+
+std::size_t Race::processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+Race::Race(Reader read, std::size_t lanes, std::chrono::steady_clock::duration slow_after)
+    : m_read(std::move(read)), m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {
+  m_found.resize(m_lanes);
+}
+
+Race::~Race() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_quit = true;
+  }
+  m_wake.notify_all();
+  m_threads.clear();  // each joins its thread
+}
+
+Search_result Race::run(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered) {
+  if (m_lanes == 1) return run_lane(typed, deadline, with_moves, numbered, {});
+  m_winner = -1;
+  bool posted = false;
+  auto slow = [&] {
+    post(Job{Types::to_console(typed), deadline, with_moves, numbered});
+    posted = true;
+  };
+  Search_result own = run_lane(typed, deadline, with_moves, numbered, Lane{0, &m_winner, slow, m_slow_after});
+  if (!posted) return own;
+  std::unique_lock lock(m_mutex);
+  int none = -1;
+  m_winner.compare_exchange_strong(none, static_cast<int>(m_lanes));  // none decided: the others stop too
+  m_job.reset();
+  m_idle.wait(lock, [&] { return m_busy == 0; });
+  int winner = m_winner;
+  if (own.verdict == Verdict::Unknown && winner > 0 && winner < static_cast<int>(m_lanes) && m_found[winner])
+    own = std::move(*m_found[winner]);
+  for (std::optional<Search_result>& found : m_found) found.reset();
+  return own;
+}
+
+void Race::post(Job job) {
+  std::lock_guard lock(m_mutex);
+  if (m_threads.empty())
+    for (std::size_t i = 1; i < m_lanes; ++i) {
+      auto thread = std::make_unique<Large_stack_thread>();
+      if (thread->start([this, i](std::size_t max_depth) { serve(static_cast<int>(i), max_depth); }))
+        m_threads.push_back(std::move(thread));
+    }
+  m_job = std::move(job);
+  ++m_round;
+  m_wake.notify_all();
+}
+
+void Race::serve(int index, std::size_t max_depth) {
+  std::uint64_t seen = 0;
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [&] { return m_quit || (m_job && m_round != seen); });
+    if (m_quit) return;
+    seen = m_round;
+    Job job = *m_job;
+    ++m_busy;
+    lock.unlock();
+    std::optional<Search_result> found;
+    try {  // everything this lane builds is its own, and is gone or handed over before it reports
+      if (std::optional<Structure> typed = m_read(job.text, max_depth)) {
+        Search_result result = run_lane(*typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
+        if (result.verdict != Verdict::Unknown) found = std::move(result);
+      }
+    } catch (...) {  // out of memory, say: this lane drops out, the others go on
+      found.reset();
+    }
+    lock.lock();
+    m_found[index] = std::move(found);
+    --m_busy;
+    m_idle.notify_all();
+  }
+}
+
+}  // namespace Prove

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/large_stack.h"
+#include "search/search.h"
+
+namespace Prove {
+
+// Searches a structure in lanes side by side, one per processor this process may run on (at most
+// most_lanes). Lane 0 runs on the caller's thread and goes the way a search alone goes, so what it
+// decides at once it decides as always. Once it has gone on a while without a verdict the
+// other lanes join it, each on a thread of its own with a large stack, each reading the structure
+// afresh from its text (a structure belongs to one thread) and taking its own way. The first lane
+// to reach a verdict gives it, with its derivation; the others then give up. The verdict does not
+// depend on the lane: every lane decides exactly.
+class Race {
+ public:
+  using Reader = std::function<std::optional<Structure>(const std::string& text, std::size_t max_depth)>;
+  static constexpr std::size_t most_lanes = 4;
+
+  // `slow_after`: how long lane 0 searches alone.
+  explicit Race(Reader read, std::size_t lanes = processors(),
+                std::chrono::steady_clock::duration slow_after = Lane{}.slow_after);
+  Race(const Race&) = delete;
+  Race& operator=(const Race&) = delete;
+  ~Race();  // ends the lanes' threads
+
+  static std::size_t processors();  // the processors this process may run on, at least 1
+
+  // search() of the structure, or only its verdict when `with_moves` is false.
+  Search_result run(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered);
+
+ private:
+  struct Job {
+    std::string text;
+    std::chrono::steady_clock::time_point deadline;
+    bool with_moves, numbered;
+  };
+
+  void post(Job job);  // lane 0 is slow: the other lanes take the structure up
+  void serve(int index, std::size_t max_depth);  // a lane's thread, until the race ends
+
+  Reader m_read;
+  std::size_t m_lanes;
+  std::chrono::steady_clock::duration m_slow_after;
+  std::atomic<int> m_winner{-1};  // the lane that gives the verdict, -1 while none has
+  std::mutex m_mutex;             // guards what follows
+  std::condition_variable m_wake, m_idle;
+  std::optional<Job> m_job;       // the structure being searched, once posted
+  std::uint64_t m_round = 0;      // counts the posted jobs: each lane takes each one once
+  std::size_t m_busy = 0;         // lanes searching
+  bool m_quit = false;
+  std::vector<std::optional<Search_result>> m_found;              // per lane: its verdict, when it reached one
+  std::vector<std::unique_ptr<Large_stack_thread>> m_threads;  // started at the first slow search
+};
+
+}  // namespace Prove
