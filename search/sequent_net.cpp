@@ -42,16 +42,34 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   }
   m_linked.assign(m_atoms.size(), 0);
   m_label.assign(m_part.size(), no_label);
+  m_ring.assign(m_part.size(), none);
+  m_atom_count.assign(m_part.size(), 0);
+  m_next_atom.resize(m_atoms.size());
+  m_name_of.resize(m_atoms.size());
+  for (std::uint32_t n = 0; n < m_names.size(); ++n)
+    for (std::uint32_t i = m_names[n].first; i < m_names[n].end; ++i) {
+      m_name_of[i] = n;
+      std::uint32_t part = find(m_atoms[i]);
+      std::uint32_t& ring = m_ring[part];
+      m_next_atom[i] = ring == none ? i : m_next_atom[ring];
+      if (ring == none) ring = i; else m_next_atom[ring] = i;
+      ++m_atom_count[part];
+    }
+  m_queued.assign(m_names.size(), 1);
+  for (std::uint32_t n = static_cast<std::uint32_t>(m_names.size()); n-- > 0;) m_queue.push_back(n);
 }
 
 bool Sequent_prover::Net::contract() {
   if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
   for (bool changed = true; changed;) {
     changed = false;
-    for (Name& n : m_names) {
-      int forced = link_forced(n);
+    while (!m_queue.empty()) {
+      std::uint32_t n = m_queue.back();
+      m_queue.pop_back();
+      m_queued[n] = 0;
+      int forced = link_forced(m_names[n]);
       if (forced < 0) return false;
-      changed = changed || forced > 0;
+      if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
     }
     for (Par& par : m_pars) {
       if (par.count == 0) continue;
@@ -79,8 +97,8 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
     if (m_linked[i]) continue;
     m_linked[i] = 1;
     m_settled = false;
-    auto name = std::upper_bound(m_names.begin(), m_names.end(), i, [](std::uint32_t a, const Name& n) { return a < n.first; });
-    --std::prev(name)->open;
+    --m_names[m_name_of[i]].open;
+    ask_again(m_name_of[i]);
   }
   return merge(x, y);
 }

@@ -18,6 +18,8 @@ namespace Prove {
 // switching, whatever its units. Without units and with every atom linked, the structure is a proof
 // net exactly when it contracts to one part. Parts may carry a label, the side of a split they
 // belong to: a link never joins two labels, and a part with a label passes it on when it merges.
+// A name's forced links are looked for again only when something that bears on them has changed:
+// one of its atoms linked, or a part holding one of its unlinked atoms merged or labelled.
 class Sequent_prover::Net {
  public:
   // The formulas as separate trees; root i is node i.
@@ -32,9 +34,10 @@ class Sequent_prover::Net {
   std::size_t size() const { return m_part.size(); }  // nodes
   std::int32_t label(std::uint32_t node) { return m_label[find(node)]; }
   bool set_label(std::uint32_t node, std::int32_t label) {  // false when the part has another
-    std::int32_t& own = m_label[find(node)];
+    std::uint32_t part = find(node);
+    std::int32_t& own = m_label[part];
     if (own != no_label && own != label) return false;
-    if (own == no_label) own = label, m_settled = false;
+    if (own == no_label) own = label, m_settled = false, touch(part);
     return true;
   }
 
@@ -63,11 +66,35 @@ class Sequent_prover::Net {
   bool merge(std::uint32_t a, std::uint32_t b) {  // false when the two parts carry different labels
     a = find(a), b = find(b);
     if (a == b) return true;
-    if (m_label[a] != no_label && m_label[b] != no_label && m_label[a] != m_label[b]) return false;
+    std::int32_t la = m_label[a], lb = m_label[b];
+    if (la != no_label && lb != no_label && la != lb) return false;
+    // Which pairs of atoms may be linked changes across the two parts, and where a part takes the
+    // other's label, between its atoms and the parts of other labels.
+    touch(la == no_label && lb != no_label ? a : lb == no_label && la != no_label ? b : m_atom_count[a] <= m_atom_count[b] ? a : b);
+    if (m_ring[a] != none) {
+      if (m_ring[b] == none)
+        m_ring[b] = m_ring[a];
+      else
+        std::swap(m_next_atom[m_ring[a]], m_next_atom[m_ring[b]]);  // one ring of the two
+    }
+    m_atom_count[b] += m_atom_count[a];
     m_part[a] = b;
     m_settled = false;
-    if (m_label[b] == no_label) m_label[b] = m_label[a];
+    if (lb == no_label) m_label[b] = la;
     return true;
+  }
+  // Asks again about the names of the part's unlinked atoms.
+  void touch(std::uint32_t part) {
+    std::uint32_t first = m_ring[part];
+    if (first == none) return;
+    std::uint32_t i = first;
+    do {
+      if (!m_linked[i]) ask_again(m_name_of[i]);
+      i = m_next_atom[i];
+    } while (i != first);
+  }
+  void ask_again(std::uint32_t name) {
+    if (!m_queued[name]) m_queued[name] = 1, m_queue.push_back(name);
   }
   bool may_link(std::uint32_t x, std::uint32_t y) {
     x = find(x), y = find(y);
@@ -81,12 +108,20 @@ class Sequent_prover::Net {
   // some, 0 when none, -1 when an atom has no partner left.
   int link_forced(Name& n);
 
+  static constexpr std::uint32_t none = UINT32_MAX;
+
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
   std::vector<std::uint32_t> m_atoms;     // the atoms' nodes, by name, positive before negated
   std::vector<Name> m_names;
   std::vector<std::uint8_t> m_linked;     // per atom in m_atoms
+  std::vector<std::uint32_t> m_name_of;   // per atom: its name in m_names
+  std::vector<std::uint32_t> m_next_atom;  // per atom: the next in the ring of its part's atoms
+  std::vector<std::uint32_t> m_ring;      // per part: an atom of its ring, none when it has no atoms
+  std::vector<std::uint32_t> m_atom_count;  // per part: its atoms
+  std::vector<std::uint32_t> m_queue;     // names to ask about again: something that bears on their links changed
+  std::vector<std::uint8_t> m_queued;     // per name
   std::vector<std::int32_t> m_label;      // per part
   bool m_units = false;
   std::uint32_t m_bots = 0;
