@@ -49,18 +49,29 @@ Search_result Race::run(const Structure& typed, std::chrono::steady_clock::time_
     post(Job{Types::to_console(typed), deadline, with_moves, numbered});
     posted = true;
   };
-  Search_result own = run_lane(typed, deadline, with_moves, numbered, Lane{0, &m_winner, slow, m_slow_after});
+  Search_result own;
+  try {
+    own = run_lane(typed, deadline, with_moves, numbered, Lane{0, &m_winner, slow, m_slow_after});
+  } catch (...) {
+    if (posted) finish();
+    throw;
+  }
   if (!posted) return own;
+  std::optional<Search_result> won = finish();
+  return own.verdict == Verdict::Unknown && won ? std::move(*won) : own;
+}
+
+std::optional<Search_result> Race::finish() {
   std::unique_lock lock(m_mutex);
   int none = -1;
   m_winner.compare_exchange_strong(none, static_cast<int>(m_lanes));  // none decided: the others stop too
   m_job.reset();
   m_idle.wait(lock, [&] { return m_busy == 0; });
+  std::optional<Search_result> won;
   int winner = m_winner;
-  if (own.verdict == Verdict::Unknown && winner > 0 && winner < static_cast<int>(m_lanes) && m_found[winner])
-    own = std::move(*m_found[winner]);
+  if (winner > 0 && winner < static_cast<int>(m_lanes)) won = std::move(m_found[winner]);
   for (std::optional<Search_result>& found : m_found) found.reset();
-  return own;
+  return won;
 }
 
 void Race::post(Job job) {

@@ -49,6 +49,8 @@ class Race {
   };
 
   void post(Job job);  // lane 0 is slow: the other lanes take the structure up
+  // Stops the other lanes and waits for them; the verdict of the one that gave it, if not lane 0.
+  std::optional<Search_result> finish();
   void serve(int index, std::size_t max_depth);  // a lane's thread, until the race ends
 
   Reader m_read;
