@@ -102,54 +102,63 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   if (nodes.size() == 2 && nodes[0].is_atom() && nodes[1].is_atom()) return link(nodes[0], nodes[1]);
   std::vector<Sequent_prover::Id> ids;
   for (const Structure& n : nodes) ids.push_back(m_prover.formula(n));
-  Sequent_prover::Split split = m_prover.split(m_prover.sequent(ids));
-  if (split.focus == Sequent_prover::no_formula) throw Plan_stuck{};
-  // The focus, its elements and what each takes, as nodes: equal formulas are interchangeable.
-  std::vector<std::pair<Sequent_prover::Id, Structure>> rest;
-  Structure focus;
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (ids[i] == split.focus && !focus.is_compound())
-      focus = nodes[i];
-    else
-      rest.push_back({ids[i], nodes[i]});
-  }
-  auto take_node = [](std::vector<std::pair<Sequent_prover::Id, Structure>>& from, Sequent_prover::Id f) {
-    auto found = std::find_if(from.begin(), from.end(), [&](const auto& e) { return e.first == f; });
-    if (found == from.end()) throw Plan_stuck{};
-    Structure node = found->second;
-    from.erase(found);
-    return node;
-  };
-  std::vector<std::pair<Sequent_prover::Id, Structure>> unmatched;
-  for (const Structure& e : focus.elements()) unmatched.push_back({m_prover.formula(e), e});
-  const std::vector<Sequent_prover::Id>& element_ids = m_prover.elements_of(split.focus);
-  std::size_t k = element_ids.size();
-  std::vector<Structure> x(k);
-  std::vector<std::vector<Structure>> takes(k);
-  for (std::size_t j = 0; j < k; ++j) {
-    x[j] = take_node(unmatched, element_ids[j]);
-    for (Sequent_prover::Id f : split.takes[j]) takes[j].push_back(take_node(rest, f));
-  }
-  if (!rest.empty() || !unmatched.empty()) throw Plan_stuck{};
-
-  // One side stays where it is: one whose formulas cannot all be moved, else one next to a bot,
-  // which nothing is moved next to, else the largest.
+  Sequent_prover::Sequent sequent = m_prover.sequent(ids);
+  std::vector<Structure> x;                   // the focus's elements
+  std::vector<std::vector<Structure>> takes;  // what each takes
+  std::vector<std::vector<Structure>> order;  // per element: the order its formulas move in
+  std::size_t k = 0, outside = 0;             // the side that stays where it is
   auto is_bot = [&](std::size_t j) { return x[j].is_atom_named("bot"); };
-  std::vector<std::vector<Structure>> order(k);
-  std::size_t outside = k;
-  for (std::size_t j = 0; j < k; ++j) {
-    if (is_bot(j)) continue;
-    std::vector<Structure> movers = takes[j];
-    order[j] = interacting_order(x[j], movers);
-    if (movers.empty()) continue;
-    if (outside != k) throw Plan_stuck{};
-    outside = j;
-  }
-  for (std::size_t j = 0; j < k && outside == k; ++j)
-    if (is_bot(j)) outside = j;
-  if (outside == k)
-    for (std::size_t j = 0; j < k; ++j)
-      if (outside == k || takes[j].size() > takes[outside].size()) outside = j;
+  // The split's focus, elements and takes as nodes (equal formulas are interchangeable); false when
+  // more than one side cannot take its formulas in.
+  auto read = [&](const Sequent_prover::Split& split) {
+    if (split.focus == Sequent_prover::no_formula) throw Plan_stuck{};
+    std::vector<std::pair<Sequent_prover::Id, Structure>> rest;
+    Structure focus;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      if (ids[i] == split.focus && !focus.is_compound())
+        focus = nodes[i];
+      else
+        rest.push_back({ids[i], nodes[i]});
+    }
+    auto take_node = [](std::vector<std::pair<Sequent_prover::Id, Structure>>& from, Sequent_prover::Id f) {
+      auto found = std::find_if(from.begin(), from.end(), [&](const auto& e) { return e.first == f; });
+      if (found == from.end()) throw Plan_stuck{};
+      Structure node = found->second;
+      from.erase(found);
+      return node;
+    };
+    std::vector<std::pair<Sequent_prover::Id, Structure>> unmatched;
+    for (const Structure& e : focus.elements()) unmatched.push_back({m_prover.formula(e), e});
+    const std::vector<Sequent_prover::Id>& element_ids = m_prover.elements_of(split.focus);
+    k = element_ids.size();
+    x.assign(k, Structure{});
+    takes.assign(k, {});
+    for (std::size_t j = 0; j < k; ++j) {
+      x[j] = take_node(unmatched, element_ids[j]);
+      for (Sequent_prover::Id f : split.takes[j]) takes[j].push_back(take_node(rest, f));
+    }
+    if (!rest.empty() || !unmatched.empty()) throw Plan_stuck{};
+    // One side stays where it is: one whose formulas cannot all be moved, else one next to a bot,
+    // which nothing is moved next to, else the largest.
+    order.assign(k, {});
+    outside = k;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (is_bot(j)) continue;
+      std::vector<Structure> movers = takes[j];
+      order[j] = interacting_order(x[j], movers);
+      if (movers.empty()) continue;
+      if (outside != k) return false;
+      outside = j;
+    }
+    for (std::size_t j = 0; j < k && outside == k; ++j)
+      if (is_bot(j)) outside = j;
+    if (outside == k)
+      for (std::size_t j = 0; j < k; ++j)
+        if (outside == k || takes[j].size() > takes[outside].size()) outside = j;
+    return true;
+  };
+  // The proof found may split where the dialogue cannot follow: then a split it can follow is looked for.
+  if (!read(m_prover.split(sequent)) && !read(m_prover.followable_split(sequent))) throw Plan_stuck{};
 
   for (std::size_t j = 0; j < k; ++j) {
     if (j == outside) continue;

@@ -72,6 +72,10 @@ class Sequent_prover {
   Sequent sequent(const std::vector<Id>& formulas) const;  // pars opened into their elements, bots dropped, sorted
   bool provable(const Sequent& sequent);         // the sequent calculus proves it
   Split split(const Sequent& sequent);           // a proved sequent's split (it has a times); focus no_formula if none
+  // A split of a provable sequent whose sides but one, and but those of bots, can each take in the
+  // formulas they share one by one, each next to a dual of an atom of the element or of one taken in
+  // before it (as the dialogue's dlis moves them); focus no_formula if there is none.
+  Split followable_split(const Sequent& sequent);
   const std::vector<Id>& elements_of(Id f) const;  // a par's or times' elements, sorted
 
  private:
@@ -118,6 +122,10 @@ class Sequent_prover {
   Outcome try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
   template <class Attempt>
   Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
+  // The attempt, made afresh with growing allowances until it is Proved or Refuted: whether Proved.
+  template <class Attempt>
+  bool restarting(Attempt&& attempt);
+  bool interacting(Id element, std::vector<Id> movers) const;  // every mover taken in one by one, as above
   // Decides a sequent through its proof nets (search/linking.h): no linking of its atoms and jumps of
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
@@ -148,6 +156,7 @@ class Sequent_prover {
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
   bool m_with_nets;
   bool m_renamed = false;  // proving a sequent whose links are its names
+  const Sequent* m_followable = nullptr;  // the sequent whose split must be followable, while one is looked for
 };
 
 template <class Attempt>

@@ -9,16 +9,56 @@
 
 namespace Prove {
 
+// Attempts with growing allowances, each taking its own way among equally good focuses: a long
+// refutation met early does not hold up a short proof. Every verdict reached stays known.
+template <class Attempt>
+bool Sequent_prover::restarting(Attempt&& attempt) {
+  for (std::size_t a = 0;; ++a) {
+    m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
+    m_random = a * 0x9e3779b97f4a7c15ULL;
+    Outcome outcome = within(first_allowance * luby(a + 1), attempt);
+    if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
+  }
+}
+
 bool Sequent_prover::derivable(const Structure& s) {
   Sequent root = sequent({formula(s)});
-  // Attempts with growing allowances, each taking its own way among equally good focuses: a long
-  // refutation met early does not hold up a short proof. Every verdict reached stays known.
-  for (std::size_t attempt = 0;; ++attempt) {
-    m_seed = attempt + (static_cast<std::size_t>(m_lane.index) << 32);
-    m_random = attempt * 0x9e3779b97f4a7c15ULL;
-    Outcome outcome = within(first_allowance * luby(attempt + 1),
-                             [&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
-    if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
+  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
+}
+
+Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {
+  Split found{no_formula, {}};
+  const Sequent* outer = m_followable;
+  m_followable = &sequent;
+  try {
+    if (!restarting([&] { return search(sequent, found) ? Outcome::Proved : Outcome::Refuted; })) found = {no_formula, {}};
+  } catch (...) {
+    m_followable = outer;
+    throw;
+  }
+  m_followable = outer;
+  return found;
+}
+
+bool Sequent_prover::interacting(Id element, std::vector<Id> movers) const {
+  // At 2n: a positive n meets a dual there; at 2n + 1: a negated n does.
+  std::vector<std::uint8_t> met(2 * m_names.size(), 0);
+  auto take_in = [&](Id f) {
+    for (const Charge& c : m_formulas[f].charges) {
+      if (c.positive) met[2 * c.name + 1] = 1;
+      if (c.negated) met[2 * c.name] = 1;
+    }
+  };
+  auto meets = [&](Id f) {
+    return std::any_of(m_formulas[f].charges.begin(), m_formulas[f].charges.end(),
+                       [&](const Charge& c) { return (c.positive && met[2 * c.name]) || (c.negated && met[2 * c.name + 1]); });
+  };
+  take_in(element);
+  for (;;) {
+    auto next = std::find_if(movers.begin(), movers.end(), meets);
+    if (next == movers.end()) return movers.empty();
+    take_in(*next);
+    movers.erase(next);
   }
 }
 

@@ -166,7 +166,7 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
   std::vector<std::uint32_t> side_roots;
   for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
   Sharing sharer(*this, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
-  Outcome outcome = sharer.solve();
+  Outcome outcome = sharer.solve(m_followable == &sequent);
   if (outcome == Outcome::Proved)
     for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);
   return outcome;

@@ -83,18 +83,31 @@ void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const 
   s.barred[k * M + i] = 1;
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::solve() {
+Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {
+  m_followable = followable;
   m_solution = m_start;
   return search(*m_solution, 0);
 }
 
 std::vector<Sequent_prover::Id> Sequent_prover::Sharing::take(std::size_t i) const {
-  std::vector<Id> out;
-  for (std::size_t k = 0; k < K; ++k)
-    for (std::int32_t c = 0; c < m_solution->placed[k * M + i]; ++c)
-      out.insert(out.end(), m_items[k].members.begin(), m_items[k].members.end());
+  std::vector<Id> out = share(*m_solution, i);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::vector<Sequent_prover::Id> Sequent_prover::Sharing::share(const State& s, std::size_t i) const {
+  std::vector<Id> out;
+  for (std::size_t k = 0; k < K; ++k)
+    for (std::int32_t c = 0; c < s.placed[k * M + i]; ++c)
+      out.insert(out.end(), m_items[k].members.begin(), m_items[k].members.end());
+  return out;
+}
+
+bool Sequent_prover::Sharing::followable(const State& s) const {
+  std::size_t fixed = 0;
+  for (std::size_t i = 0; i < M; ++i)
+    fixed += m_bases[i] != m_prover.m_bot && !m_prover.interacting(m_bases[i], share(s, i));
+  return fixed <= 1;
 }
 
 void Sequent_prover::Sharing::note_names(Id f) {
@@ -207,10 +220,8 @@ std::int32_t Sequent_prover::Sharing::remedy(std::size_t k, std::size_t l, std::
 }
 
 bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
-  std::vector<Id> side{m_bases[i]};
-  for (std::size_t k = 0; k < K; ++k)
-    for (std::int32_t c = 0; c < s.placed[k * M + i]; ++c)
-      side.insert(side.end(), m_items[k].members.begin(), m_items[k].members.end());
+  std::vector<Id> side = share(s, i);
+  side.push_back(m_bases[i]);
   Sequent sequent = m_prover.sequent(side);
   return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
 }
@@ -254,7 +265,7 @@ Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t de
   m_prover.tick();
   if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
   std::size_t k, i;
-  if (!choose(s, k, i)) return Outcome::Proved;  // all placed, every side proved
+  if (!choose(s, k, i)) return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;  // all placed, every side proved
   if (m_frames.size() <= depth) m_frames.push_back(s);
   State& with = m_frames[depth];
   with = s;

@@ -33,8 +33,9 @@ class Sequent_prover::Sharing {
   Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
           std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
-  // Looks for a share-out whose every side is provable.
-  Outcome solve();
+  // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
+  // derivation can follow (see followable_split()).
+  Outcome solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
 
  private:
@@ -85,6 +86,8 @@ class Sequent_prover::Sharing {
   std::int32_t remedy(std::size_t k, std::size_t l, std::int32_t need) const;
 
   bool prove_side(const State& s, std::size_t i);
+  bool followable(const State& s) const;  // at most one side not of a bot fails to take its share in
+  std::vector<Id> share(const State& s, std::size_t i) const;  // side i's part of the rest
 
   // The next question: whether a copy of item k goes to side i.
   bool choose(const State& s, std::size_t& k_out, std::size_t& i_out);
@@ -113,6 +116,7 @@ class Sequent_prover::Sharing {
   State m_start;
   std::optional<State> m_solution;
   std::deque<State> m_frames;  // per depth of the search: the state of its first branch, reused
+  bool m_followable = false;
 };
 
 }  // namespace Prove

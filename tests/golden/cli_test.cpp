@@ -101,6 +101,20 @@ TEST_F(Cli, AnswersOfAHundredAtomStructureReplay) {
   EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
 }
 
+// Derivable, 200 atoms from a random proof with bots inside times: the first proof found splits
+// where the dialogue cannot follow (two sides each hold formulas that meet no dual atom of their
+// element), and the derivation comes from a split it can follow, at once, not from a search of
+// the dialogue's choices that the limit cuts short.
+TEST_F(Cli, AnswersComeFromASplitTheDialogueCanFollow) {
+  std::string problem = Testing::slurp(std::filesystem::path(GOLDEN_DIR) / "derivation_needs_another_split.txt");
+  problem.erase(problem.find_last_not_of('\n') + 1);
+  Testing::Outcome answers = run({"prove", "--answers", "--timeout=30", "--", problem});
+  ASSERT_EQ(answers.status, 0);
+  ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
+  Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+  EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
+}
+
 TEST_F(Cli, NotDerivableWithReasonAndFlatForm) {
   struct Case {
     std::string input, expected;
