@@ -61,11 +61,26 @@ Structure rewrite_ai(const Instance& instance, const Structure& s) {
   return remove_at(instance.second.path, replace_at(instance.first.path, s, Structure::atom("1")));
 }
 
+// Two atoms of one par's list, the first before the second, that Atom_index pairs.
+bool offers_ai(const Instance& instance, const Structure& s) {
+  const Path& p = instance.first.path;
+  const Path& q = instance.second.path;
+  if (p.empty() || q.size() != p.size() || !std::equal(p.begin(), p.end() - 1, q.begin()) || p.back() >= q.back()) return false;
+  std::optional<Placed> x = placed_at(s, p), y = placed_at(s, q);
+  if (!x || !y || x->list != Kind::Par || !x->element.is_atom() || !y->element.is_atom() ||
+      x->element != instance.first.structure || y->element != instance.second.structure)
+    return false;
+  const Structure& a = x->element;
+  const Structure& b = y->element;
+  if (b.kind() != a.kind()) return b.name() == a.name();
+  return a.kind() == Kind::Atom && ((a.name() == "1" && b.name() == "bot") || (a.name() == "bot" && b.name() == "1"));
+}
+
 // The pair's list and the two atoms: which of their equals in that list they are does not matter.
 Result_key key_ai(const Instance& instance) { return key_in_list_of(instance.first, instance); }
 
 }  // namespace
 
-const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai};
+const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai, offers_ai};
 
 }  // namespace Prove

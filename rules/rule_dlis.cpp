@@ -143,11 +143,24 @@ Structure rewrite_dlis(const Instance& instance, const Structure& s) {
   return remove_at(instance.first.path, replace_at(instance.second.path, s, joined));
 }
 
+// R, not a par, in a par's list, and x in a times of the same list that R interacts with.
+bool offers_dlis(const Instance& instance, const Structure& s) {
+  const Path& pr = instance.first.path;
+  const Path& px = instance.second.path;
+  if (pr.empty() || px.size() != pr.size() + 1 || !std::equal(pr.begin(), pr.end() - 1, px.begin()) ||
+      pr.back() == px[pr.size() - 1])
+    return false;
+  std::optional<Placed> r = placed_at(s, pr), x = placed_at(s, px);
+  return r && x && r->list == Kind::Par && r->element.kind() != Kind::Par && x->list == Kind::Times &&
+         r->element == instance.first.structure && x->element == instance.second.structure &&
+         meet(atoms_of(r->element), dual_atoms_of(x->element));
+}
+
 // The times joined, and R and x by value: which of their equals in their lists they are does not matter.
 Result_key key_dlis(const Instance& instance) { return key_in_list_of(instance.second, instance); }
 
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis};
 
 }  // namespace Prove

@@ -20,9 +20,16 @@ void each_unit(const Structure& s, const Emit& emit) {
 
 Structure rewrite_unit(const Instance& instance, const Structure& s) { return remove_at(instance.first.path, s); }
 
+template <Kind context>
+bool offers_unit(const Instance& instance, const Structure& s) {
+  std::optional<Placed> unit = placed_at(s, instance.first.path);
+  return unit && unit->list == context && unit->element.is_atom_named(context == Kind::Par ? "bot" : "1") &&
+         unit->element == instance.first.structure && instance.second == empty_position();
+}
+
 }  // namespace
 
-const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr};
-const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr};
+const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr, offers_unit<Kind::Par>};
+const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr, offers_unit<Kind::Times>};
 
 }  // namespace Prove

@@ -22,6 +22,19 @@ std::vector<Instance> instances(const Rule& rule, const Structure& s) {
   return out;
 }
 
+bool offers(const Rule& rule, const Instance& instance, const Structure& s) { return rule.offers(instance, s); }
+
+std::optional<Placed> placed_at(const Structure& s, const Path& path) {
+  if (path.empty()) return std::nullopt;
+  Structure list = s;
+  for (std::size_t d = 0;; ++d) {
+    if (list.is_atom() || path[d] < 1 || static_cast<std::size_t>(path[d]) > list.elements().size()) return std::nullopt;
+    const Structure& e = list.elements()[static_cast<std::size_t>(path[d] - 1)];
+    if (d + 1 == path.size()) return Placed{e, list.kind()};
+    list = e;
+  }
+}
+
 Structure apply(const Rule& rule, const Instance& instance, const Structure& s, History* record) {
   Structure r = normalise(rule.rewrite(instance, s), rule.sorts);
   if (record) record_step(*record, std::string(rule.label), r);

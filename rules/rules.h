@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,7 @@ struct Rule {
   Structure (*rewrite)(const Instance& instance, const Structure& s);
   bool sorts;  // whether normalising ends with the sort
   Result_key (*key)(const Instance& instance);  // for a rule that sorts; none for one whose results keep the order
+  bool (*offers)(const Instance& instance, const Structure& s);  // whether each_instance lists this one
 };
 
 extern const Rule ai_rule;    // [ a | -a | R ]  ->  [ 1 | R ]
@@ -66,6 +68,15 @@ extern const Rule u1_rule;    // [ bot | R ]  ->  R
 extern const Rule u2_rule;    // ( 1 * R )  ->  R
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s);  // every instance, in the rule's order
+// Whether instances(rule, s) lists this instance: asked of it alone, without walking all of s.
+bool offers(const Rule& rule, const Instance& instance, const Structure& s);
+
+// The element at a path and the kind of the list holding it; nothing where the path leads nowhere.
+struct Placed {
+  Structure element;
+  Types::Kind list;
+};
+std::optional<Placed> placed_at(const Structure& s, const Path& path);
 // The rewritten, normalised structure; recorded under the rule's label when a history is given.
 Structure apply(const Rule& rule, const Instance& instance, const Structure& s, History* record = nullptr);
 

@@ -79,13 +79,9 @@ void Planner::run() {
 
 void Planner::take(const Rule& rule, const Instance& instance) {
   m_prover.check_time();
-  // The rule's own instance at the same places is the one applied: its result is listed.
-  std::vector<Instance> offered = instances(rule, m_current);
-  auto same = std::find_if(offered.begin(), offered.end(), [&](const Instance& i) {
-    return i.first.path == instance.first.path && i.second.path == instance.second.path;
-  });
-  if (same == offered.end()) throw Plan_stuck{};
-  Move move{menu_number(rule), 0, 0, apply(rule, *same, m_current)};
+  // Only an instance the rule offers is applied: its result is listed.
+  if (!offers(rule, instance, m_current)) throw Plan_stuck{};
+  Move move{menu_number(rule), 0, 0, apply(rule, instance, m_current)};
   if (m_numbered) {  // its place in the listing, which costs a preview of every choice
     std::vector<Choice> choices = offered_choices(rule, m_current);
     auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
@@ -224,7 +220,7 @@ void Planner::move(const Structure& r, const Structure& anchor) {
   std::size_t depth = pr.size() - 1;  // r's list holds the times
   if (pa.size() < depth + 2 || !std::equal(pr.begin(), pr.begin() + static_cast<long>(depth), pa.begin())) throw Plan_stuck{};
   Path px(pa.begin(), pa.begin() + static_cast<long>(depth) + 2);
-  take(dlis_rule, Instance{{pr, r}, {px, at(px)}});
+  take(dlis_rule, Instance{{pr, at(pr)}, {px, at(px)}});
 }
 
 void Planner::remove_unit(const Rule& rule, const Structure& unit) {

@@ -244,3 +244,43 @@ TEST(RuleDlis, InstancesAgreeWithThePlainInteractionTest) {
 }
 
 }  // namespace
+
+// Asked of one instance, each rule offers exactly what it lists: every listed instance, and none of
+// the near misses made from them (places swapped, moved by one, or taken from two instances).
+TEST(Rules, OfferExactlyWhatTheyList) {
+  std::mt19937 random(37);
+  auto at = [](const Prove::Structure& s, Prove::Path path) {
+    std::optional<Prove::Placed> found = Prove::placed_at(s, path);
+    return Prove::Position{path, found ? found->element : Prove::Structure::atom("")};
+  };
+  int offered = 0;
+  for (int round = 0; round < 300; ++round) {
+    Prove::Structure typed = Prove::sort_structure(Testing::random_structure(random, 4, 12));
+    for (const Prove::Structure& s : {typed, Prove::normalise(typed, true)}) {
+      SCOPED_TRACE(Types::to_console(s));
+      for (const Prove::Rule* rule : {&Prove::ai_rule, &Prove::dlis_rule, &Prove::u1_rule, &Prove::u2_rule}) {
+        std::vector<Instance> listed = Prove::instances(*rule, s), asked = listed;
+        for (std::size_t m = 0; m < listed.size(); ++m) {
+          const Instance& i = listed[m];
+          asked.push_back({i.second, i.first});
+          for (int shift : {-1, 1}) {
+            Prove::Path p = i.first.path;
+            p.back() += shift;
+            asked.push_back({at(s, p), i.second});
+            if (i.second.path.empty()) continue;
+            Prove::Path q = i.second.path;
+            q.back() += shift;
+            asked.push_back({i.first, at(s, q)});
+          }
+          asked.push_back({i.first, listed[(m + 1) % listed.size()].second});
+        }
+        for (const Instance& i : asked) {
+          bool is_listed = std::find(listed.begin(), listed.end(), i) != listed.end();
+          EXPECT_EQ(Prove::offers(*rule, i, s), is_listed) << rule->label;
+          offered += is_listed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(offered, 1000);
+}

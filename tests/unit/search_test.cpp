@@ -10,6 +10,7 @@
 #include "dialogue/dialogue.h"
 #include "rules/atoms.h"
 #include "rules/canonical.h"
+#include "search/plan.h"
 #include "search/search.h"
 #include "search/sequent.h"
 #include "tests/unit/exhaustive_search.h"
@@ -231,6 +232,27 @@ TEST(Search, LanesSideBySideAgreeWithTheLoneSearch) {
       EXPECT_TRUE(replays_to_done(s, raced.moves));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Conclusions of random proofs of 100 and 150 atoms: the derivation is read off the proof found to
+// the end, without falling back on a search of the dialogue's choices, with or without numbers.
+TEST(Search, TheDerivationIsReadOffTheProof) {
+  for (int atoms : {100, 150})
+    for (std::uint64_t seed = 0; seed < 8; ++seed) {
+      Structure s = Prove::sort_structure(Testing::parse(Bench::text(Bench::derivable(atoms, atoms / 4, seed))));
+      SCOPED_TRACE(Testing::shown(s));
+      Prove::Sequent_prover prover(far_deadline());
+      ASSERT_TRUE(prover.derivable(s));
+      for (bool numbered : {false, true}) {
+        Prove::Planner planner(prover, s, numbered);
+        EXPECT_NO_THROW(planner.run());
+        EXPECT_TRUE(planner.current().is_atom_named("1"));
+      }
+    }
 }
 
 }  // namespace
