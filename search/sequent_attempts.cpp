@@ -99,6 +99,7 @@ void Sequent_prover::check_time() {
 }
 
 bool Sequent_prover::claim() {
+  m_lane.slow = nullptr;  // with the verdict reached, no other lane need join
   if (!m_lane.winner) return true;
   int none = -1;
   return m_lane.winner->compare_exchange_strong(none, m_lane.index) || none == m_lane.index;
