@@ -28,9 +28,7 @@ std::size_t Race::processors() {
 }
 
 Race::Race(Reader read, std::size_t lanes, std::chrono::steady_clock::duration slow_after)
-    : m_read(std::move(read)), m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {
-  m_found.resize(m_lanes);
-}
+    : m_read(std::move(read)), m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {}
 
 Race::~Race() {
   {
@@ -67,11 +65,7 @@ std::optional<Search_result> Race::finish() {
   m_winner.compare_exchange_strong(none, static_cast<int>(m_lanes));  // none decided: the others stop too
   m_job.reset();
   m_idle.wait(lock, [&] { return m_busy == 0; });
-  std::optional<Search_result> won;
-  int winner = m_winner;
-  if (winner > 0 && winner < static_cast<int>(m_lanes)) won = std::move(m_found[winner]);
-  for (std::optional<Search_result>& found : m_found) found.reset();
-  return won;
+  return std::exchange(m_won, std::nullopt);
 }
 
 void Race::post(Job job) {
@@ -107,7 +101,7 @@ void Race::serve(int index, std::size_t max_depth) {
       found.reset();
     }
     lock.lock();
-    m_found[index] = std::move(found);
+    if (found && m_winner == index) m_won = std::move(found);
     --m_busy;
     m_idle.notify_all();
   }

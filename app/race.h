@@ -63,7 +63,7 @@ class Race {
   std::uint64_t m_round = 0;      // counts the posted jobs: each lane takes each one once
   std::size_t m_busy = 0;         // lanes searching
   bool m_quit = false;
-  std::vector<std::optional<Search_result>> m_found;              // per lane: its verdict, when it reached one
+  std::optional<Search_result> m_won;  // the verdict and derivation of the other lane that gave them
   std::vector<std::unique_ptr<Large_stack_thread>> m_threads;  // started at the first slow search
 };
 

@@ -204,15 +204,18 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   Sequent_prover prover(deadline);
   prover.enter(std::move(lane));
-  auto refuted = [&] {
+  auto claim = [&] {  // the verdict is this lane's to give, or another lane has given it
     if (!prover.claim()) throw Out_of_time{};
+  };
+  auto refuted = [&] {
+    claim();
     return Search_result{Verdict::Not_derivable, {}};
   };
   try {
     bool provable_form = !has_negated_bot(typed);
     if (provable_form && is_canonical(typed)) {
       if (!prover.derivable(typed)) return refuted();
-      if (!prover.claim()) throw Out_of_time{};
+      claim();
       if (!with_moves) return {Verdict::Derivable, {}};
       return {Verdict::Derivable, canonical_derivation(prover, typed, numbered)};
     }
@@ -221,7 +224,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
     if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
     Searcher searcher(prover);
     if (!searcher.derivable(typed)) return refuted();
-    if (!prover.claim()) throw Out_of_time{};
+    claim();
     if (!with_moves) return {Verdict::Derivable, {}};
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
