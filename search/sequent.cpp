@@ -1,4 +1,5 @@
 #include "search/sequent.h"
+#include "search/sequent_sharing.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,10 +17,12 @@ std::size_t Sequent_prover::Key_hash::operator()(const std::vector<std::uint32_t
 }
 
 Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets)
-    : m_deadline(deadline), m_with_nets(with_nets) {
+    : m_sharing_frames(std::make_unique<Sharing_frames>()), m_deadline(deadline), m_with_nets(with_nets) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
+
+Sequent_prover::~Sequent_prover() = default;
 
 const std::vector<Sequent_prover::Id>& Sequent_prover::elements_of(Id f) const { return m_formulas[f].elements; }
 
@@ -78,6 +81,7 @@ Sequent_prover::Id Sequent_prover::compound(Tag tag, const std::vector<Id>& list
   if (f.elements.empty()) return unit;
   if (f.elements.size() == 1) return f.elements[0];
   std::sort(f.elements.begin(), f.elements.end());
+  for (Id e : f.elements) f.nodes += m_formulas[e].nodes;
   // Sums the charges, keeps the largest demands, and for a times adds what each element lacks.
   std::vector<Charge> lacking;
   for (Id e : f.elements) {

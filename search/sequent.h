@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,7 @@ class Sequent_prover {
 
   // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true);
+  ~Sequent_prover();
 
   static constexpr Id no_formula = UINT32_MAX;
 
@@ -92,6 +94,7 @@ class Sequent_prover {
     std::int32_t twice_measure;   // 2M: atom 1, 1 2, bot 0; par: sum; times of k: sum - 2(k-1)
     std::vector<Charge> charges;  // per name, the units aside, ascending by name
     std::vector<Charge> demand;   // per name: the most occurrences of each sign that a times inside needs in all
+    std::uint32_t nodes = 1;      // in its tree: itself and its subformulas' occurrences
   };
   struct Key_hash {
     std::size_t operator()(const std::vector<std::uint32_t>& key) const;
@@ -136,6 +139,7 @@ class Sequent_prover {
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
+  struct Sharing_frames;  // the states of the share-out searches under way, kept for the next ones
   void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones
@@ -145,6 +149,7 @@ class Sequent_prover {
   std::unordered_map<std::string, std::uint32_t> m_names;
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
+  std::unique_ptr<Sharing_frames> m_sharing_frames;
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;
   Lane m_lane;

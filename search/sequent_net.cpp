@@ -11,6 +11,13 @@ namespace Prove {
 Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
   std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
   std::vector<std::pair<std::uint64_t, std::uint32_t>> atoms;  // (name, sign), node
+  std::size_t nodes = 0;
+  for (Id f : roots) nodes += prover.m_formulas[f].nodes;
+  m_part.reserve(nodes);
+  todo.reserve(nodes);
+  atoms.reserve(nodes);
+  m_premises.reserve(nodes);
+  m_pars.reserve(nodes);
   for (Id f : roots) todo.push_back({f, node()});
   while (!todo.empty()) {
     auto [f, at] = todo.back();

@@ -20,24 +20,27 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
   K = m_items.size(), M = m_bases.size(), L = m_names.size();
   m_start.left.assign(K, 0);
   m_start.barred.assign(K * M, 0);
+  std::vector<Local> charges;
+  m_first_charge.push_back(0);
   for (std::size_t k = 0; k < K; ++k) {
-    std::vector<Local> charges;
+    charges.clear();
     std::int32_t twice = 0;
     for (Id f : m_items[k].members) {
-      for (const Local& c : local_charges(f)) charges.push_back(c);
+      local_charges(f, charges);
       twice += m_prover.m_formulas[f].twice_measure;
     }
-    std::sort(charges.begin(), charges.end(), [](const Local& x, const Local& y) { return x.name < y.name; });
-    std::vector<Local> summed;
+    // One member's charges come in the order of names already.
+    if (m_items[k].members.size() > 1)
+      std::sort(charges.begin(), charges.end(), [](const Local& x, const Local& y) { return x.name < y.name; });
     for (const Local& c : charges) {
-      if (!summed.empty() && summed.back().name == c.name) {
-        summed.back().positive += c.positive;
-        summed.back().negated += c.negated;
+      if (m_charge_list.size() > m_first_charge.back() && m_charge_list.back().name == c.name) {
+        m_charge_list.back().positive += c.positive;
+        m_charge_list.back().negated += c.negated;
       } else {
-        summed.push_back(c);
+        m_charge_list.push_back(c);
       }
     }
-    m_charges.push_back(std::move(summed));
+    m_first_charge.push_back(static_cast<std::uint32_t>(m_charge_list.size()));
     m_twice.push_back(twice);
     m_first_root.push_back(m_start.root_placed.size());
     m_start.root_placed.resize(m_start.root_placed.size() + m_items[k].roots.size(), 0);
@@ -55,8 +58,11 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     m_start.clash = m_start.clash || !m_start.net.set_label(m_closed[c], static_cast<std::int32_t>(M + c));
   for (std::size_t i = 0; i < M; ++i) {
     m_start.twice[i] = m_prover.m_formulas[m_bases[i]].twice_measure;
-    for (const Local& c : local_charges(m_bases[i])) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
+    charges.clear();
+    local_charges(m_bases[i], charges);
+    for (const Local& c : charges) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
   }
+  m_first_frame = m_prover.m_sharing_frames->top;
   m_start.supply.assign(M * 2 * L, Supply{0, 0, 0});
   m_start.less.assign(M, 0);
   m_start.more.assign(M, 0);
@@ -68,7 +74,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
 void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const {
   (m_twice[k] < 0 ? s.less[i] : s.more[i]) += by * s.left[k] * m_twice[k];
   auto item = static_cast<std::uint32_t>(k);
-  for (const Local& c : m_charges[k])
+  for (const Local& c : charges_of(k))
     for (auto [at, n] : {std::pair{2 * c.name, c.negated}, std::pair{2 * c.name + 1, c.positive}})
       if (n > 0) {
         Supply& supply = s.supply[i * 2 * L + at];
@@ -85,12 +91,13 @@ void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const 
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {
   m_followable = followable;
-  m_solution = m_start;
-  return search(*m_solution, 0);
+  return search(m_start, 0);
 }
 
+Sequent_prover::Sharing::~Sharing() { m_prover.m_sharing_frames->top = m_first_frame; }
+
 std::vector<Sequent_prover::Id> Sequent_prover::Sharing::take(std::size_t i) const {
-  std::vector<Id> out = share(*m_solution, i);
+  std::vector<Id> out = share(m_start, i);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -114,12 +121,10 @@ void Sequent_prover::Sharing::note_names(Id f) {
   for (const Charge& c : m_prover.m_formulas[f].charges) m_names.push_back(c.name);
 }
 
-std::vector<Sequent_prover::Sharing::Local> Sequent_prover::Sharing::local_charges(Id f) const {
-  std::vector<Local> out;
+void Sequent_prover::Sharing::local_charges(Id f, std::vector<Local>& out) const {
   for (const Charge& c : m_prover.m_formulas[f].charges)
     out.push_back({static_cast<std::uint32_t>(std::lower_bound(m_names.begin(), m_names.end(), c.name) - m_names.begin()),
                    c.positive, c.negated});
-  return out;
 }
 
 void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std::size_t copy) {
@@ -141,7 +146,7 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   for (std::size_t j = 0; j < M; ++j)
     if (open(s, k, j)) supply(s, k, j, 1);
   s.placed[k * M + i] += 1;
-  for (const Local& c : m_charges[k]) s.net_charge[i * L + c.name] += c.positive - c.negated;
+  for (const Local& c : charges_of(k)) s.net_charge[i * L + c.name] += c.positive - c.negated;
   s.twice[i] += m_twice[k];
 }
 
@@ -214,7 +219,7 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
 }
 
 std::int32_t Sequent_prover::Sharing::remedy(std::size_t k, std::size_t l, std::int32_t need) const {
-  for (const Local& c : m_charges[k])
+  for (const Local& c : charges_of(k))
     if (c.name == l) return need > 0 ? c.negated : c.positive;
   return 0;
 }
@@ -254,7 +259,7 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
 
 std::int32_t Sequent_prover::Sharing::fit(const State& s, std::size_t k, std::size_t i) const {
   std::int32_t gain = 0;
-  for (const Local& c : m_charges[k]) {
+  for (const Local& c : charges_of(k)) {
     std::int32_t v = s.net_charge[i * L + c.name], w = v + c.positive - c.negated;
     gain += (v < 0 ? -v : v) - (w < 0 ? -w : w);
   }
@@ -266,8 +271,11 @@ Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t de
   if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
   std::size_t k, i;
   if (!choose(s, k, i)) return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;  // all placed, every side proved
-  if (m_frames.size() <= depth) m_frames.push_back(s);
-  State& with = m_frames[depth];
+  Sharing_frames& frames = *m_prover.m_sharing_frames;
+  std::size_t at = m_first_frame + depth;
+  frames.top = at + 1;  // a share-out search below takes the frames from there on
+  if (frames.states.size() <= at) frames.states.push_back(s);
+  State& with = frames.states[at];
   with = s;
   place(with, k, i);
   if (search(with, depth + 1) == Outcome::Proved) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "search/sequent.h"
@@ -37,6 +37,9 @@ class Sequent_prover::Sharing {
   // derivation can follow (see followable_split()).
   Outcome solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
+  ~Sharing();
+
+  friend struct Sequent_prover::Sharing_frames;
 
  private:
   struct Local {
@@ -65,7 +68,10 @@ class Sequent_prover::Sharing {
   };
 
   void note_names(Id f);
-  std::vector<Local> local_charges(Id f) const;
+  void local_charges(Id f, std::vector<Local>& out) const;  // appended, in the order of names
+  std::span<const Local> charges_of(std::size_t k) const {
+    return {m_charge_list.data() + m_first_charge[k], m_charge_list.data() + m_first_charge[k + 1]};
+  }
   bool open(const State& s, std::size_t k, std::size_t i) const { return s.left[k] > 0 && !s.barred[k * M + i]; }
 
   // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
@@ -110,13 +116,21 @@ class Sequent_prover::Sharing {
   void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
 
   std::vector<std::uint32_t> m_names;         // the names that occur, ascending
-  std::vector<std::vector<Local>> m_charges;  // per item, summed over its members
+  std::vector<Local> m_charge_list;           // per item, summed over its members, by name: charges_of()
+  std::vector<std::uint32_t> m_first_charge;  // per item: where its charges start in m_charge_list; then the end
   std::vector<std::int32_t> m_twice;          // per item: 2M of its members
   std::size_t K = 0, M = 0, L = 0;
-  State m_start;
-  std::optional<State> m_solution;
-  std::deque<State> m_frames;  // per depth of the search: the state of its first branch, reused
+  State m_start;                  // searched in place: the share-out found ends there
+  std::size_t m_first_frame = 0;  // in the prover's frames: this search's depth 0
   bool m_followable = false;
+};
+
+// A share-out search keeps, per depth, the state of the branch it tries first, and a share-out
+// search within it (proving a side) takes the frames beyond those in use: one stack for all, whose
+// states keep their storage from one search to the next.
+struct Sequent_prover::Sharing_frames {
+  std::deque<Sharing::State> states;  // a deque: a state stays where it is while more are added
+  std::size_t top = 0;                // the first not in use
 };
 
 }  // namespace Prove
