@@ -143,6 +143,7 @@ class Sequent_prover {
   void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones
+  void skip_noise(std::size_t draws);        // as many noise() calls, their values unused
 
   std::vector<Formula> m_formulas;
   std::unordered_map<std::vector<std::uint32_t>, Id, Key_hash> m_interned;

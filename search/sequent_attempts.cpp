@@ -71,6 +71,11 @@ std::size_t Sequent_prover::luby(std::size_t i) {
   }
 }
 
+void Sequent_prover::skip_noise(std::size_t draws) {
+  if (m_seed == 0) return;
+  for (; draws > 0; --draws) noise();
+}
+
 std::uint64_t Sequent_prover::noise() {
   if (m_seed == 0) return 0;
   m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;

@@ -232,22 +232,29 @@ bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
 }
 
 bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::size_t& i_out) {
-  std::size_t best = SIZE_MAX;
+  // The side and name with fewest suppliers, first in order; the kept supply counts them. Each
+  // supplier of each need draws its noise in that order, the chosen need's between the others'.
+  std::size_t best = SIZE_MAX, best_l = 0, before = 0, drawn = 0;
   for (std::size_t i = 0; i < M; ++i)
     for (std::size_t l = 0; l < L; ++l) {
       std::int32_t need = s.net_charge[i * L + l];
       if (need == 0) continue;
-      std::size_t suppliers = 0, supplier = 0;
-      std::int32_t supplier_fit = INT32_MIN;
-      for (std::size_t k = 0; k < K; ++k) {
-        if (!open(s, k, i) || remedy(k, l, need) == 0) continue;
-        ++suppliers;
-        std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
-        if (f > supplier_fit) supplier_fit = f, supplier = k;
-      }
-      if (suppliers < best) best = suppliers, k_out = supplier, i_out = i;
+      std::size_t suppliers = s.supply[i * 2 * L + 2 * l + (need > 0 ? 0 : 1)].items;
+      if (suppliers < best) best = suppliers, i_out = i, best_l = l, before = drawn;
+      drawn += suppliers;
     }
-  if (best != SIZE_MAX) return true;
+  if (best != SIZE_MAX) {
+    m_prover.skip_noise(before);
+    std::int32_t need = s.net_charge[i_out * L + best_l], supplier_fit = INT32_MIN;
+    k_out = 0;
+    for (std::size_t k = 0; k < K; ++k) {
+      if (!open(s, k, i_out) || remedy(k, best_l, need) == 0) continue;
+      std::int32_t f = fit(s, k, i_out) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
+      if (f > supplier_fit) supplier_fit = f, k_out = k;
+    }
+    m_prover.skip_noise(drawn - before - best);
+    return true;
+  }
   for (std::size_t k = 0; k < K; ++k)
     for (std::size_t i = 0; i < M; ++i)
       if (open(s, k, i)) {
