@@ -10,7 +10,7 @@ namespace Prove {
 
 Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
   std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> atoms;  // (name, sign), node
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
   std::size_t nodes = 0;
   for (Id f : roots) nodes += prover.m_formulas[f].nodes;
   m_part.reserve(nodes);
@@ -25,7 +25,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
     const Formula& g = prover.m_formulas[f];
     if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
     if (g.tag == Tag::Bot) ++m_bots;
-    if (g.tag == Tag::Literal) atoms.push_back({std::uint64_t{g.name} << 1 | g.negated, at});
+    if (g.tag == Tag::Literal) atoms.push_back({g.name << 1 | g.negated, at});
     if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
     for (Id e : g.elements) {
       std::uint32_t child = node();
@@ -36,17 +36,19 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
       todo.push_back({e, child});
     }
   }
-  std::sort(atoms.begin(), atoms.end());
-  for (std::size_t i = 0; i < atoms.size(); ++i) {
-    if (i == 0 || atoms[i].first >> 1 != atoms[i - 1].first >> 1) m_names.push_back({static_cast<std::uint32_t>(i), 0, 0, 0});
-    if (!(atoms[i].first & 1)) m_names.back().negated = static_cast<std::uint32_t>(i + 1);
-    m_names.back().end = static_cast<std::uint32_t>(i + 1);
-    m_atoms.push_back(atoms[i].second);
-  }
-  for (Name& n : m_names) {
-    if (n.negated == 0) n.negated = n.first;
-    n.open = n.end - n.first;
-  }
+  // The atoms by name and sign, each group in the order of its nodes.
+  std::size_t keys = 2 * prover.m_names.size();
+  std::vector<std::uint32_t> start(keys + 1, 0), next;
+  for (const auto& [key, at] : atoms) ++start[key + 1];
+  for (std::size_t key = 0; key < keys; ++key) start[key + 1] += start[key];
+  next.assign(start.begin(), start.end() - 1);
+  m_atoms.resize(atoms.size());
+  for (const auto& [key, at] : atoms) m_atoms[next[key]++] = at;
+  for (std::size_t key = 0; key < keys; ++key)
+    if (start[key + 1] - start[key] > 1) std::sort(m_atoms.begin() + start[key], m_atoms.begin() + start[key + 1]);
+  for (std::size_t name = 0; 2 * name < keys; ++name)
+    if (start[2 * name + 2] > start[2 * name])
+      m_names.push_back({start[2 * name], start[2 * name + 1], start[2 * name + 2], start[2 * name + 2] - start[2 * name]});
   m_linked.assign(m_atoms.size(), 0);
   m_label.assign(m_part.size(), no_label);
   m_ring.assign(m_part.size(), none);
