@@ -49,6 +49,16 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   for (std::size_t name = 0; 2 * name < keys; ++name)
     if (start[2 * name + 2] > start[2 * name])
       m_names.push_back({start[2 * name], start[2 * name + 1], start[2 * name + 2], start[2 * name + 2] - start[2 * name]});
+  // The nodes that times edges join are one from the start: each part keeps one node, numbered in
+  // the order of the nodes (the roots first, as they were), and the rest are known by their part's.
+  std::vector<std::uint32_t> kept(m_part.size());
+  std::uint32_t parts = 0;
+  for (std::uint32_t x = 0; x < m_part.size(); ++x) kept[x] = m_part[x] == x ? parts++ : kept[find(x)];
+  for (std::uint32_t& at : m_atoms) at = kept[at];
+  for (std::uint32_t& at : m_premises) at = kept[at];
+  for (Par& par : m_pars) par.node = kept[par.node];
+  m_part.resize(parts);
+  for (std::uint32_t x = 0; x < parts; ++x) m_part[x] = x;
   m_linked.assign(m_atoms.size(), 0);
   m_label.assign(m_part.size(), no_label);
   m_ring.assign(m_part.size(), none);

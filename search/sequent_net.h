@@ -31,7 +31,7 @@ class Sequent_prover::Net {
   bool contract();
 
   std::uint32_t part(std::uint32_t node) { return find(node); }
-  std::size_t size() const { return m_part.size(); }  // nodes
+  std::size_t size() const { return m_part.size(); }  // nodes, those that times edges join counted once
   std::int32_t label(std::uint32_t node) { return m_label[find(node)]; }
   bool set_label(std::uint32_t node, std::int32_t label) {  // false when the part has another
     std::uint32_t part = find(node);
@@ -110,7 +110,7 @@ class Sequent_prover::Net {
 
   static constexpr std::uint32_t none = UINT32_MAX;
 
-  std::vector<std::uint32_t> m_part;      // union-find over the occurrences
+  std::vector<std::uint32_t> m_part;      // union-find over the occurrences, those that times edges join as one
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
   std::vector<std::uint32_t> m_atoms;     // the atoms' nodes, by name, positive before negated
