@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,24 +44,26 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
   // The structure with every times of the sequent taken apart: a cycle there refutes the sequent, and
   // a times whose elements it ties together is no focus.
   std::vector<Id> roots;
-  std::unordered_map<Id, std::pair<std::size_t, std::size_t>> element_roots;  // a times standing once -> its roots
-  for (std::size_t i = 0; i < sequent.size(); ++i) {
+  // Per focus: its elements' roots when it stands once, none otherwise.
+  std::vector<std::pair<std::size_t, std::size_t>> element_roots(focuses.size(), {0, 0});
+  for (std::size_t i = 0, focus = 0; i < sequent.size(); ++i) {
     const Formula& f = m_formulas[sequent[i]];
-    bool once = (i == 0 || sequent[i - 1] != sequent[i]) && (i + 1 == sequent.size() || sequent[i + 1] != sequent[i]);
+    bool first = i == 0 || sequent[i - 1] != sequent[i];
+    bool once = first && (i + 1 == sequent.size() || sequent[i + 1] != sequent[i]);
     if (f.tag != Tag::Times) {
       roots.push_back(sequent[i]);
       continue;
     }
-    if (once) element_roots[sequent[i]] = {roots.size(), roots.size() + f.elements.size()};
+    if (once) element_roots[focus] = {roots.size(), roots.size() + f.elements.size()};
+    focus += first;
     roots.insert(roots.end(), f.elements.begin(), f.elements.end());
   }
   Net apart(*this, roots);
   if (!apart.contract()) return false;
-  auto tied = [&](Id t) {
-    auto found = element_roots.find(t);
-    if (found == element_roots.end()) return false;
+  auto tied = [&](std::size_t focus) {
     std::vector<std::uint32_t> parts;
-    for (std::size_t r = found->second.first; r < found->second.second; ++r) parts.push_back(apart.part(static_cast<std::uint32_t>(r)));
+    for (std::size_t r = element_roots[focus].first; r < element_roots[focus].second; ++r)
+      parts.push_back(apart.part(static_cast<std::uint32_t>(r)));
     std::sort(parts.begin(), parts.end());
     return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
   };
@@ -70,8 +71,9 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
   // structures than chance: ranking the times that share least first made most wrong turns, each
   // paid for by a long refutation, and a fresh order per attempt keeps one bad order from recurring.
   std::vector<std::pair<std::size_t, Id>> order;
-  for (Id t : focuses) {
-    if (tied(t)) continue;
+  for (std::size_t focus = 0; focus < focuses.size(); ++focus) {
+    if (tied(focus)) continue;
+    Id t = focuses[focus];
     std::size_t h = (t + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
     order.push_back({m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0, t});
   }
@@ -144,22 +146,21 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
   // What is left goes to the elements that share: formulas tied together in one bundle, formulas
   // tied to nothing bundled by formula.
   std::vector<Sharing::Bundle> bundles;
-  std::unordered_map<std::uint32_t, std::size_t> bundle_of_part;
-  std::unordered_map<Id, std::size_t> bundle_of_free;
+  std::vector<std::size_t> bundle_of_part(net.size(), SIZE_MAX);
+  Id last_free = no_formula;  // equal formulas stand side by side in the sorted rest
+  std::size_t free_bundle = 0;  // last_free's
   std::fill(part_size.begin(), part_size.end(), 0);
   for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
   for (std::size_t r = 0; r < rest.size(); ++r) {
     if (used[r]) continue;
     std::uint32_t p = net.part(static_cast<std::uint32_t>(r));
     if (part_size[p] == 1) {
-      auto [at, fresh] = bundle_of_free.try_emplace(rest[r], bundles.size());
-      if (fresh) bundles.push_back({{rest[r]}, {}, Sharing::any_side});
-      bundles[at->second].roots.push_back(static_cast<std::uint32_t>(r));
+      if (rest[r] != last_free) bundles.push_back({{rest[r]}, {}, Sharing::any_side}), last_free = rest[r], free_bundle = bundles.size() - 1;
+      bundles[free_bundle].roots.push_back(static_cast<std::uint32_t>(r));
       continue;
     }
-    auto [at, fresh] = bundle_of_part.try_emplace(p, bundles.size());
-    if (fresh) bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
-    bundles[at->second].members.push_back(rest[r]);
+    if (bundle_of_part[p] == SIZE_MAX) bundle_of_part[p] = bundles.size(), bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
+    bundles[bundle_of_part[p]].members.push_back(rest[r]);
   }
   if (sharing.empty()) return bundles.empty() ? Outcome::Proved : Outcome::Refuted;
   std::vector<Id> bases;
