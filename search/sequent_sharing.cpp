@@ -175,10 +175,17 @@ Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
     tied = false;
     if (follow_structure(s, tied) == Outcome::Refuted) return Outcome::Refuted;
   }
+  // The complete sides, the smallest proved first: the cheapest to settle, and a wrong share-out
+  // is refuted by any one of them.
+  std::vector<std::pair<std::int32_t, std::size_t>> complete;
   for (std::size_t i = 0; i < M; ++i) {
-    bool complete = true;
-    for (std::size_t k = 0; k < K && complete; ++k) complete = !open(s, k, i);
-    if (s.proved[i] || !complete) continue;
+    bool done = !s.proved[i];
+    std::int32_t size = 0;
+    for (std::size_t k = 0; k < K && done; ++k) done = !open(s, k, i), size += s.placed[k * M + i];
+    if (done) complete.push_back({size, i});
+  }
+  std::sort(complete.begin(), complete.end());
+  for (const auto& [size, i] : complete) {
     if (!prove_side(s, i)) return Outcome::Refuted;
     s.proved[i] = 1;
   }
