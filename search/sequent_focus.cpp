@@ -155,11 +155,18 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
     if (used[r]) continue;
     std::uint32_t p = net.part(static_cast<std::uint32_t>(r));
     if (part_size[p] == 1) {
-      if (rest[r] != last_free) bundles.push_back({{rest[r]}, {}, Sharing::any_side}), last_free = rest[r], free_bundle = bundles.size() - 1;
+      if (rest[r] != last_free) {
+        last_free = rest[r];
+        free_bundle = bundles.size();
+        bundles.push_back({{rest[r]}, {}, Sharing::any_side});
+      }
       bundles[free_bundle].roots.push_back(static_cast<std::uint32_t>(r));
       continue;
     }
-    if (bundle_of_part[p] == SIZE_MAX) bundle_of_part[p] = bundles.size(), bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
+    if (bundle_of_part[p] == SIZE_MAX) {
+      bundle_of_part[p] = bundles.size();
+      bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
+    }
     bundles[bundle_of_part[p]].members.push_back(rest[r]);
   }
   if (sharing.empty()) return bundles.empty() ? Outcome::Proved : Outcome::Refuted;

@@ -41,7 +41,8 @@ class Sequent_prover::Net {
     return true;
   }
 
-  bool link(std::uint32_t x, std::uint32_t y);  // the axiom link of two atoms; false when it closes a cycle
+  // The axiom link of two atoms that stand as roots; false when it closes a cycle.
+  bool link(std::uint32_t x, std::uint32_t y);
 
   // Incorrect on a cycle, and where the parts can no longer come together (see connectable()).
   Net_verdict verdict();
@@ -113,7 +114,8 @@ class Sequent_prover::Net {
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences, those that times edges join as one
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
-  std::vector<std::uint32_t> m_atoms;     // the atoms' nodes, by name, positive before negated
+  // Per atom, by name, positive before negated: the node of the part it began in (a root's is itself).
+  std::vector<std::uint32_t> m_atoms;
   std::vector<Name> m_names;
   std::vector<std::uint8_t> m_linked;     // per atom in m_atoms
   std::vector<std::uint32_t> m_name_of;   // per atom: its name in m_names

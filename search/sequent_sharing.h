@@ -74,6 +74,10 @@ class Sequent_prover::Sharing {
   }
   bool open(const State& s, std::size_t k, std::size_t i) const { return s.left[k] > 0 && !s.barred[k * M + i]; }
 
+  // Adds (by 1) or takes away (by -1) what item k holds, as it stands, from side i's supply.
+  void supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const;
+  void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
+
   // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
   void place(State& s, std::size_t k, std::size_t i, std::size_t copy = SIZE_MAX);
 
@@ -111,10 +115,6 @@ class Sequent_prover::Sharing {
   std::vector<std::uint32_t> m_side_roots;    // per side: its element's node
   std::vector<std::uint32_t> m_closed;        // the nodes of the elements that take nothing more
   std::vector<std::size_t> m_first_root;      // per item: where its copies start in root_placed
-  // Adds (by 1) or takes away (by -1) what item k holds, as it stands, from side i's supply.
-  void supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const;
-  void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
-
   std::vector<std::uint32_t> m_names;         // the names that occur, ascending
   std::vector<Local> m_charge_list;           // per item, summed over its members, by name: charges_of()
   std::vector<std::uint32_t> m_first_charge;  // per item: where its charges start in m_charge_list; then the end
