@@ -112,11 +112,13 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
         if (std::optional<std::string> why = why_not_derivable(*typed, deadline_after(options.timeout_seconds)))
           io.write(*why + "\n");
         // The flat form has the same atoms and measure: worth a search only when those hold.
-        Structure flat = canonical_form(*typed);
-        if (balanced(*typed) && twice_measure(*typed) == 2 && !structural_equal(flat, *typed) &&
-            race.run(flat, deadline_after(options.timeout_seconds), false, false).verdict == Verdict::Derivable) {
-          std::string form = Types::to_console(flat);
-          io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
+        if (balanced(*typed) && twice_measure(*typed) == 2) {
+          Structure flat = canonical_form(*typed);
+          if (!structural_equal(flat, *typed) &&
+              race.run(flat, deadline_after(options.timeout_seconds), false, false).verdict == Verdict::Derivable) {
+            std::string form = Types::to_console(flat);
+            io.write("its flat form is derivable: " + form.substr(0, form.find_last_not_of(' ') + 1) + "\n");
+          }
         }
       }
     }

@@ -117,10 +117,21 @@ void count_atoms(const Structure& s, Atom_counts& counts) {
   });
 }
 
-bool balanced(const Structure& s) {
-  Atom_counts counts;
-  count_atoms(s, counts);
-  return std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.second.first == c.second.second; });
+// Counted by views into s: no string made per atom.
+std::optional<Imbalance> first_imbalance(const Structure& s) {
+  std::unordered_map<std::string_view, std::pair<long, long>> counts;
+  for_each_atom(s, [&](const Structure& a) {
+    if (a.name() == "1" || a.name() == "bot") return;
+    auto& c = counts[a.name()];
+    (a.kind() == Kind::Atom ? c.first : c.second) += 1;
+  });
+  const std::pair<const std::string_view, std::pair<long, long>>* first = nullptr;
+  for (const auto& entry : counts)
+    if (entry.second.first != entry.second.second && (!first || entry.first < first->first)) first = &entry;
+  if (!first) return std::nullopt;
+  return Imbalance{std::string(first->first), first->second.first, first->second.second};
 }
+
+bool balanced(const Structure& s) { return !first_imbalance(s); }
 
 }  // namespace Prove

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,6 +49,14 @@ class Atom_places {
 using Atom_counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences
 
 void count_atoms(const Structure& s, Atom_counts& counts);  // adds the atoms of s, the units aside
+
+struct Imbalance {  // of one name: its positive and negated occurrences, which differ
+  std::string name;
+  long positive, negated;
+};
+// The first name in the order of names, the units aside, with more occurrences of one sign than of
+// the other; nothing when there is none.
+std::optional<Imbalance> first_imbalance(const Structure& s);
 // For each atom name other than 1 and bot, as many positive as negated occurrences: every rule keeps it.
 bool balanced(const Structure& s);
 

@@ -20,11 +20,8 @@ std::string occurrences(long n) { return std::to_string(n) + (n == 1 ? " time" :
 }  // namespace
 
 std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
-  Atom_counts counts;
-  count_atoms(typed, counts);
-  for (const auto& [name, signs] : counts)
-    if (signs.first != signs.second)
-      return "atom " + name + " occurs " + occurrences(signs.first) + ", -" + name + " " + occurrences(signs.second);
+  if (std::optional<Imbalance> off = first_imbalance(typed))
+    return "atom " + off->name + " occurs " + occurrences(off->positive) + ", -" + off->name + " " + occurrences(off->negated);
   if (long twice = twice_measure(typed); twice != 2)
     return "the measure is " + std::to_string(twice / 2) + "; a derivable structure has measure 1";
   // The only choice there is, step after step, until none is left.

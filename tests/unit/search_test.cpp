@@ -68,6 +68,7 @@ TEST(Search, WhyNotDerivable) {
   const Case cases[] = {
       {"[ a | b | -b | -b ]", "atom a occurs 1 time, -a 0 times"},
       {"[ b | b | -b | a | -a ]", "atom b occurs 2 times, -b 1 time"},
+      {"[ zz | q | ( 1 * -m ) | ab | -zz | -q | bot | -ab | -ab ]", "atom ab occurs 1 time, -ab 2 times"},  // the first name of several
       {"bot", "the measure is 0; a derivable structure has measure 1"},
       {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
       {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
