@@ -9,21 +9,29 @@
 
 namespace Prove {
 
-// Attempts with growing allowances, each taking its own way among equally good focuses: a long
-// refutation met early does not hold up a short proof. Every verdict reached stays known.
+// Attempts, each taking its own way among equally good focuses: a long refutation met early does
+// not hold up a short proof. Every verdict reached stays known. The first attempts have an equal
+// allowance that grows with the sequent, about ten times what a proof that makes no wrong turn
+// takes: a proof found is most often found by one of them, and an attempt that has gone wrong gives
+// up before it has spent long refuting a side. Refutations that need more steps than that have the
+// later attempts, whose allowances grow.
 template <class Attempt>
-bool Sequent_prover::restarting(Attempt&& attempt) {
+bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
+  std::size_t nodes = 0;
+  for (Id f : sequent) nodes += m_formulas[f].nodes;
+  std::size_t equal = std::max(first_allowance, allowance_per_node * nodes);
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
-    Outcome outcome = within(first_allowance * luby(a + 1), attempt);
+    std::size_t allowance = a < equal_attempts ? equal : first_allowance * luby(a + 1 - equal_attempts);
+    Outcome outcome = within(allowance, attempt);
     if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
   }
 }
 
 bool Sequent_prover::derivable(const Structure& s) {
   Sequent root = sequent({formula(s)});
-  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; });
+  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; }, root);
 }
 
 Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {
@@ -31,7 +39,8 @@ Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {
   const Sequent* outer = m_followable;
   m_followable = &sequent;
   try {
-    if (!restarting([&] { return search(sequent, found) ? Outcome::Proved : Outcome::Refuted; })) found = {no_formula, {}};
+    if (!restarting([&] { return search(sequent, found) ? Outcome::Proved : Outcome::Refuted; }, sequent))
+      found = {no_formula, {}};
   } catch (...) {
     m_followable = outer;
     throw;
