@@ -42,9 +42,9 @@ struct Lane {
 // a sequent, a focus or a share-out, and so do parts of a sequent that no linking and no jump of its
 // bots can bring together. Before its search, a small sequent is given a few steps per formula to be
 // decided through its proof nets, which settles most small ones at once. Verdicts are remembered by
-// sorted sequent, with the winning split of every provable one; the search starts afresh within
-// allowances of steps (equal ones first, growing ones later), each attempt taking the focuses in an
-// order of its own, and keeps every verdict reached.
+// sorted sequent, with the winning split of every provable one; the search starts afresh with
+// growing allowances, none below one in proportion to the sequent, each attempt taking the focuses
+// in an order of its own, and keeps every verdict reached.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -109,9 +109,8 @@ class Sequent_prover {
   struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
     std::size_t level;
   };
-  static constexpr std::size_t first_allowance = 1024;   // the least allowance of an attempt, in steps
-  static constexpr std::size_t allowance_per_node = 10;  // of the first attempts, per node of the sequent's formulas
-  static constexpr std::size_t equal_attempts = 200;     // those first attempts; later ones follow luby()
+  static constexpr std::size_t first_allowance = 1024;   // steps of the first attempt; later ones follow luby()
+  static constexpr std::size_t allowance_per_node = 10;  // the least allowance of any, per node of the sequent's formulas
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
   // The most formulas of a sequent that is first put to the search for a proof net: that search
   // settles small sequents at once, and on bigger ones costs more than it saves.

@@ -10,21 +10,19 @@
 namespace Prove {
 
 // Attempts, each taking its own way among equally good focuses: a long refutation met early does
-// not hold up a short proof. Every verdict reached stays known. The first attempts have an equal
-// allowance that grows with the sequent, about ten times what a proof that makes no wrong turn
-// takes: a proof found is most often found by one of them, and an attempt that has gone wrong gives
-// up before it has spent long refuting a side. Refutations that need more steps than that have the
-// later attempts, whose allowances grow.
+// not hold up a short proof. Every verdict reached stays known. The allowances grow as luby() does,
+// for refutations that need long runs, but never fall below one that grows with the sequent, a few
+// times what a proof that makes no wrong turn takes: below that, attempts end before they can
+// succeed; far above it, an attempt that has gone wrong spends long refuting a side.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   std::size_t nodes = 0;
   for (Id f : sequent) nodes += m_formulas[f].nodes;
-  std::size_t equal = std::max(first_allowance, allowance_per_node * nodes);
+  std::size_t least = allowance_per_node * nodes;
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
-    std::size_t allowance = a < equal_attempts ? equal : first_allowance * luby(a + 1 - equal_attempts);
-    Outcome outcome = within(allowance, attempt);
+    Outcome outcome = within(std::max(least, first_allowance * luby(a + 1)), attempt);
     if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
   }
 }
