@@ -109,7 +109,11 @@ std::vector<const std::vector<std::size_t>*> Atom_places::places_of_duals_of(con
   return out;
 }
 
-void count_atoms(const Structure& s, Atom_counts& counts) {
+namespace {
+
+// Adds the atoms of s, the units aside, to counts by name: (positive, negated) occurrences.
+template <class Counts>
+void add_atoms(const Structure& s, Counts& counts) {
   for_each_atom(s, [&](const Structure& a) {
     if (a.name() == "1" || a.name() == "bot") return;
     auto& c = counts[a.name()];
@@ -117,18 +121,18 @@ void count_atoms(const Structure& s, Atom_counts& counts) {
   });
 }
 
+}  // namespace
+
+void count_atoms(const Structure& s, Atom_counts& counts) { add_atoms(s, counts); }
+
 // Counted by views into s: no string made per atom.
 std::optional<Imbalance> first_imbalance(const Structure& s) {
   std::unordered_map<std::string_view, std::pair<long, long>> counts;
-  for_each_atom(s, [&](const Structure& a) {
-    if (a.name() == "1" || a.name() == "bot") return;
-    auto& c = counts[a.name()];
-    (a.kind() == Kind::Atom ? c.first : c.second) += 1;
-  });
-  const std::pair<const std::string_view, std::pair<long, long>>* first = nullptr;
-  for (const auto& entry : counts)
-    if (entry.second.first != entry.second.second && (!first || entry.first < first->first)) first = &entry;
-  if (!first) return std::nullopt;
+  add_atoms(s, counts);
+  auto first = counts.end();
+  for (auto at = counts.begin(); at != counts.end(); ++at)
+    if (at->second.first != at->second.second && (first == counts.end() || at->first < first->first)) first = at;
+  if (first == counts.end()) return std::nullopt;
   return Imbalance{std::string(first->first), first->second.first, first->second.second};
 }
 
