@@ -238,9 +238,10 @@ bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
   return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
 }
 
-bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::size_t& i_out) {
+bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first) {
   // The side and name with fewest suppliers, first in order; the kept supply counts them. Each
   // supplier of each need draws its noise in that order, the chosen need's between the others'.
+  place_first = true;
   std::size_t best = SIZE_MAX, best_l = 0, before = 0, drawn = 0;
   for (std::size_t i = 0; i < M; ++i)
     for (std::size_t l = 0; l < L; ++l) {
@@ -262,13 +263,21 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     m_prover.skip_noise(drawn - before - best);
     return true;
   }
-  for (std::size_t k = 0; k < K; ++k)
-    for (std::size_t i = 0; i < M; ++i)
-      if (open(s, k, i)) {
-        k_out = k, i_out = i;
-        return true;
-      }
-  return false;
+  // No side lacks anything: the side that holds least, and whether it takes no more of its first
+  // item still open. A side closed as soon as it may be is proved as it stands, small and cheap, and
+  // leaves the rest together for the side that goes on; a side given more than it needs only
+  // borrows, from that side, formulas whose absence there is found out late and at great cost.
+  std::size_t fewest = SIZE_MAX;
+  for (std::size_t i = 0; i < M; ++i) {
+    std::size_t held = 0, first = K;
+    for (std::size_t k = 0; k < K; ++k) {
+      held += static_cast<std::size_t>(s.placed[k * M + i]);
+      if (first == K && open(s, k, i)) first = k;
+    }
+    if (first != K && held < fewest) fewest = held, k_out = first, i_out = i;
+  }
+  place_first = false;
+  return fewest != SIZE_MAX;
 }
 
 std::int32_t Sequent_prover::Sharing::fit(const State& s, std::size_t k, std::size_t i) const {
@@ -284,19 +293,23 @@ Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t de
   m_prover.tick();
   if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
   std::size_t k, i;
-  if (!choose(s, k, i)) return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;  // all placed, every side proved
+  bool place_first;
+  if (!choose(s, k, i, place_first))  // all placed, every side proved
+    return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;
   Sharing_frames& frames = *m_prover.m_sharing_frames;
   std::size_t at = m_first_frame + depth;
   frames.top = at + 1;  // a share-out search below takes the frames from there on
   if (frames.states.size() <= at) frames.states.push_back(s);
   State& with = frames.states[at];
   with = s;
-  place(with, k, i);
+  // The branch tried first in a state of its own; the other goes on in this one.
+  auto answer = [&](State& state, bool yes) { yes ? place(state, k, i) : bar(state, k, i); };
+  answer(with, place_first);
   if (search(with, depth + 1) == Outcome::Proved) {
     std::swap(s, with);
     return Outcome::Proved;
   }
-  bar(s, k, i);
+  answer(s, !place_first);
   return search(s, depth);
 }
 

@@ -18,7 +18,8 @@ namespace Prove {
 // to; each side must end balanced in every name and of measure 1; a side that can receive nothing
 // more is proved at once. In the structure of the focus taken apart, a placed formula's part carries
 // its side: no link crosses sides, so placements force links and rule out others, and what a link
-// ties to a side goes there. Questions follow the side and name with fewest remedies.
+// ties to a side goes there. Questions follow the side and name with fewest remedies; with none
+// lacking, the side that holds least is first tried closed.
 class Sequent_prover::Sharing {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
@@ -99,8 +100,9 @@ class Sequent_prover::Sharing {
   bool followable(const State& s) const;  // at most one side not of a bot fails to take its share in
   std::vector<Id> share(const State& s, std::size_t i) const;  // side i's part of the rest
 
-  // The next question: whether a copy of item k goes to side i.
-  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out);
+  // The next question: whether a copy of item k goes to side i, and whether to try yes first;
+  // false when nothing is left to ask.
+  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
 
   // How much placing item k on side i reduces the side's imbalance.
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
