@@ -263,6 +263,27 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     m_prover.skip_noise(drawn - before - best);
     return true;
   }
+  // No side lacks a name: a side whose measure is not yet 1 takes an item that brings it nearer, the
+  // side with fewest such items first, and of them the one that best keeps the side balanced.
+  auto nearer = [&](std::size_t k, std::size_t i) {
+    return open(s, k, i) && m_twice[k] != 0 && (m_twice[k] < 0) == (s.twice[i] > 2);
+  };
+  best = SIZE_MAX;
+  for (std::size_t i = 0; i < M; ++i) {
+    if (s.twice[i] == 2) continue;
+    std::size_t suppliers = 0;
+    for (std::size_t k = 0; k < K; ++k) suppliers += nearer(k, i);
+    if (suppliers < best) best = suppliers, i_out = i;
+  }
+  if (best != SIZE_MAX && best > 0) {
+    std::int32_t supplier_fit = INT32_MIN;
+    for (std::size_t k = 0; k < K; ++k) {
+      if (!nearer(k, i_out)) continue;
+      std::int32_t f = fit(s, k, i_out) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
+      if (f > supplier_fit) supplier_fit = f, k_out = k;
+    }
+    return true;
+  }
   // No side lacks anything: the side that holds least, and whether it takes no more of its first
   // item still open. A side closed as soon as it may be is proved as it stands, small and cheap, and
   // leaves the rest together for the side that goes on; a side given more than it needs only

@@ -18,8 +18,9 @@ namespace Prove {
 // to; each side must end balanced in every name and of measure 1; a side that can receive nothing
 // more is proved at once. In the structure of the focus taken apart, a placed formula's part carries
 // its side: no link crosses sides, so placements force links and rule out others, and what a link
-// ties to a side goes there. Questions follow the side and name with fewest remedies; with none
-// lacking, the side that holds least is first tried closed.
+// ties to a side goes there. Questions follow the side and name with fewest remedies, then the side
+// of measure other than 1 with fewest items that bring it nearer; with neither lacking, the side that
+// holds least is first tried closed.
 class Sequent_prover::Sharing {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
