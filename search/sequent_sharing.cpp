@@ -220,6 +220,23 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
           changed = true;
         }
       }
+      // The measure: an item without whose copies the side cannot reach 1 gives it one; an item a
+      // copy of which would take the side further than the others can bring it back goes elsewhere.
+      for (std::size_t k = 0; k < K && !changed; ++k) {
+        std::int32_t m = m_twice[k];
+        if (m == 0 || !open(s, k, i)) continue;
+        std::int32_t all = s.left[k] * m;
+        bool must = m < 0 ? s.twice[i] + s.less[i] - all > 2 : s.twice[i] + s.more[i] - all < 2;
+        bool cannot = m < 0 ? s.twice[i] + m + s.more[i] < 2 : s.twice[i] + m + s.less[i] > 2;
+        if (must && cannot) return false;
+        if (must) {
+          place(s, k, i);
+          if (s.clash) return false;
+        } else if (cannot) {
+          bar(s, k, i);
+        }
+        changed = must || cannot;
+      }
     }
   }
   return true;
