@@ -109,7 +109,7 @@ class Sequent_prover {
   struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
     std::size_t level;
   };
-  static constexpr std::size_t first_allowance = 1024;   // steps of the first attempt; later ones follow luby()
+  static constexpr std::size_t first_allowance = 1024;   // the least allowance of any, and luby()'s unit in one way of two
   static constexpr std::size_t allowance_per_node = 10;  // the least allowance of any, per node of the sequent's formulas
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
   // The most formulas of a sequent that is first put to the search for a proof net: that search

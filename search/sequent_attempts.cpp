@@ -10,19 +10,25 @@
 namespace Prove {
 
 // Attempts, each taking its own way among equally good focuses: a long refutation met early does
-// not hold up a short proof. Every verdict reached stays known. The allowances grow as luby() does,
-// for refutations that need long runs, but never fall below one that grows with the sequent, a few
-// times what a proof that makes no wrong turn takes: below that, attempts end before they can
-// succeed; far above it, an attempt that has gone wrong spends long refuting a side.
+// not hold up a short proof. Every verdict reached stays known. No allowance falls below one that
+// grows with the sequent, a few times what a proof that makes no wrong turn takes when most links are
+// forced: below that, attempts end before they can succeed. Beyond it the allowances grow as luby()
+// does, in one of two ways, and lanes take turns between them. Where a proof needs more than that
+// least allowance (few names, many occurrences of each: more to share out at every step), luby()'s
+// multiples of it find one soonest; where it does not, attempts of the least allowance, with luby()'s
+// allowances only when they grow past it, spend least on attempts that have gone wrong. A search
+// alone takes the first way, the safer bet when nothing is known.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   std::size_t nodes = 0;
   for (Id f : sequent) nodes += m_formulas[f].nodes;
-  std::size_t least = allowance_per_node * nodes;
+  std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
+  bool multiples = m_lane.index % 2 == 0;
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
-    Outcome outcome = within(std::max(least, first_allowance * luby(a + 1)), attempt);
+    std::size_t allowance = multiples ? least * luby(a + 1) : std::max(least, first_allowance * luby(a + 1));
+    Outcome outcome = within(allowance, attempt);
     if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
   }
 }
