@@ -111,6 +111,7 @@ class Sequent_prover {
   };
   static constexpr std::size_t first_allowance = 1024;   // the least allowance of any, and luby()'s unit in one way of two
   static constexpr std::size_t allowance_per_node = 10;  // the least allowance of any, per node of the sequent's formulas
+  static constexpr std::size_t many_occurrences = 16;    // of a name, on average: a sequent whose proof needs long attempts
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
   // The most formulas of a sequent that is first put to the search for a proof net: that search
   // settles small sequents at once, and on bigger ones costs more than it saves.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Prove {
 
@@ -13,17 +14,27 @@ namespace Prove {
 // not hold up a short proof. Every verdict reached stays known. No allowance falls below one that
 // grows with the sequent, a few times what a proof that makes no wrong turn takes when most links are
 // forced: below that, attempts end before they can succeed. Beyond it the allowances grow as luby()
-// does, in one of two ways, and lanes take turns between them. Where a proof needs more than that
-// least allowance (few names, many occurrences of each: more to share out at every step), luby()'s
-// multiples of it find one soonest; where it does not, attempts of the least allowance, with luby()'s
-// allowances only when they grow past it, spend least on attempts that have gone wrong. A search
-// alone takes the first way, the safer bet when nothing is known.
+// does, in one of two ways. Where a name has many occurrences, a share-out has many balanced answers
+// and a proof needs more than that least allowance: luby()'s multiples of it find one soonest. Where
+// occurrences are few to a name, attempts of the least allowance, with luby()'s allowances only when they
+// grow past it, spend least on attempts that have gone wrong. A search alone takes the way its
+// sequent calls for; lanes take turns between the two, the first lane taking that way.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
-  std::size_t nodes = 0;
-  for (Id f : sequent) nodes += m_formulas[f].nodes;
+  std::size_t nodes = 0, atoms = 0;
+  std::vector<std::uint32_t> names;
+  for (Id f : sequent) {
+    nodes += m_formulas[f].nodes;
+    for (const Charge& c : m_formulas[f].charges) {
+      atoms += static_cast<std::size_t>(c.positive + c.negated);
+      names.push_back(c.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  bool crowded = atoms > many_occurrences * names.size();
+  bool multiples = crowded == (m_lane.index % 2 == 0);
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
-  bool multiples = m_lane.index % 2 == 0;
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
