@@ -16,9 +16,9 @@ namespace Prove {
 // forced: below that, attempts end before they can succeed. Beyond it the allowances grow as luby()
 // does, in one of two ways. Where a name has many occurrences, a share-out has many balanced answers
 // and a proof needs more than that least allowance: luby()'s multiples of it find one soonest. Where
-// occurrences are few to a name, attempts of the least allowance, with luby()'s allowances only when they
-// grow past it, spend least on attempts that have gone wrong. A search alone takes the way its
-// sequent calls for; lanes take turns between the two, the first lane taking that way.
+// each name has few, attempts of the least allowance, with luby()'s allowances only when they grow
+// past it, spend least on attempts that have gone wrong. A search alone takes the way its sequent
+// calls for; lanes take turns between the two, the first lane taking that way.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   std::size_t nodes = 0, atoms = 0;
