@@ -301,18 +301,23 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     }
     return true;
   }
-  // No side lacks anything: the side that holds least, and whether it takes no more of its first
-  // item still open. A side closed as soon as it may be is proved as it stands, small and cheap, and
-  // leaves the rest together for the side that goes on; a side given more than it needs only
-  // borrows, from that side, formulas whose absence there is found out late and at great cost.
+  // No side lacks anything: the side that holds least, and whether it takes no more of the item
+  // still open to it that fits it worst. A side closed as soon as it may be is proved as it stands,
+  // small and cheap, and leaves the rest together for the side that goes on; a side given more than
+  // it needs only borrows, from that side, formulas whose absence there is found out late and at
+  // great cost. Should the closed side fail, the item barred last, the best fitting, is the first
+  // it is given.
   std::size_t fewest = SIZE_MAX;
   for (std::size_t i = 0; i < M; ++i) {
-    std::size_t held = 0, first = K;
+    std::size_t held = 0, worst = K;
+    std::int32_t worst_fit = INT32_MAX;
     for (std::size_t k = 0; k < K; ++k) {
       held += static_cast<std::size_t>(s.placed[k * M + i]);
-      if (first == K && open(s, k, i)) first = k;
+      if (!open(s, k, i)) continue;
+      std::int32_t f = fit(s, k, i);
+      if (f < worst_fit) worst_fit = f, worst = k;
     }
-    if (first != K && held < fewest) fewest = held, k_out = first, i_out = i;
+    if (worst != K && held < fewest) fewest = held, k_out = worst, i_out = i;
   }
   place_first = false;
   return fewest != SIZE_MAX;
