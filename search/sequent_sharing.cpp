@@ -255,6 +255,18 @@ bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
   return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
 }
 
+template <class Eligible>
+std::size_t Sequent_prover::Sharing::fittest(const State& s, std::size_t i, const Eligible& eligible) {
+  std::size_t best = 0;
+  std::int32_t best_fit = INT32_MIN;
+  for (std::size_t k = 0; k < K; ++k) {
+    if (!eligible(k)) continue;
+    std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
+    if (f > best_fit) best_fit = f, best = k;
+  }
+  return best;
+}
+
 bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first) {
   // The side and name with fewest suppliers, first in order; the kept supply counts them. Each
   // supplier of each need draws its noise in that order, the chosen need's between the others'.
@@ -270,13 +282,8 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     }
   if (best != SIZE_MAX) {
     m_prover.skip_noise(before);
-    std::int32_t need = s.net_charge[i_out * L + best_l], supplier_fit = INT32_MIN;
-    k_out = 0;
-    for (std::size_t k = 0; k < K; ++k) {
-      if (!open(s, k, i_out) || remedy(k, best_l, need) == 0) continue;
-      std::int32_t f = fit(s, k, i_out) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
-      if (f > supplier_fit) supplier_fit = f, k_out = k;
-    }
+    std::int32_t need = s.net_charge[i_out * L + best_l];
+    k_out = fittest(s, i_out, [&](std::size_t k) { return open(s, k, i_out) && remedy(k, best_l, need) != 0; });
     m_prover.skip_noise(drawn - before - best);
     return true;
   }
@@ -293,12 +300,7 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     if (suppliers < best) best = suppliers, i_out = i;
   }
   if (best != SIZE_MAX && best > 0) {
-    std::int32_t supplier_fit = INT32_MIN;
-    for (std::size_t k = 0; k < K; ++k) {
-      if (!nearer(k, i_out)) continue;
-      std::int32_t f = fit(s, k, i_out) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
-      if (f > supplier_fit) supplier_fit = f, k_out = k;
-    }
+    k_out = fittest(s, i_out, [&](std::size_t k) { return nearer(k, i_out); });
     return true;
   }
   // No side lacks anything: the side that holds least, and whether it takes no more of the item

@@ -105,6 +105,11 @@ class Sequent_prover::Sharing {
   // false when nothing is left to ask.
   bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
 
+  // Of the items eligible for side i, the one that fits it best, with a little noise; each eligible
+  // item draws its noise, in order. Item 0 when none is eligible.
+  template <class Eligible>
+  std::size_t fittest(const State& s, std::size_t i, const Eligible& eligible);
+
   // How much placing item k on side i reduces the side's imbalance.
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
 
