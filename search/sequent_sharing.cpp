@@ -11,7 +11,7 @@ namespace Prove {
 Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                                  std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -20,6 +20,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
   K = m_items.size(), M = m_bases.size(), L = m_names.size();
   m_start.left.assign(K, 0);
   m_start.barred.assign(K * M, 0);
+  m_start.ways.assign(K, static_cast<std::int32_t>(M));
   std::vector<Local> charges;
   m_first_charge.push_back(0);
   for (std::size_t k = 0; k < K; ++k) {
@@ -45,8 +46,10 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     m_first_root.push_back(m_start.root_placed.size());
     m_start.root_placed.resize(m_start.root_placed.size() + m_items[k].roots.size(), 0);
     m_start.left[k] = static_cast<std::int32_t>(m_items[k].roots.size());
-    if (m_items[k].side != any_side)
+    if (m_items[k].side != any_side) {
       for (std::size_t i = 0; i < M; ++i) m_start.barred[k * M + i] = i != m_items[k].side;
+      m_start.ways[k] = 1;
+    }
   }
   m_start.placed.assign(K * M, 0);
   m_start.net_charge.assign(M * L, 0);
@@ -86,6 +89,7 @@ void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std
 
 void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const {
   if (open(s, k, i)) supply(s, k, i, -1);
+  s.ways[k] -= !s.barred[k * M + i];
   s.barred[k * M + i] = 1;
 }
 
@@ -196,16 +200,13 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
   for (bool changed = true; changed;) {
     changed = false;
     for (std::size_t k = 0; k < K; ++k) {
-      if (s.left[k] == 0) continue;
-      std::size_t ways = 0, way = 0;
-      for (std::size_t i = 0; i < M; ++i)
-        if (!s.barred[k * M + i]) ++ways, way = i;
-      if (ways == 0) return false;
-      if (ways == 1) {
-        while (s.left[k] > 0 && !s.clash) place(s, k, way);
-        if (s.clash) return false;
-        changed = true;
-      }
+      if (s.left[k] == 0 || s.ways[k] > 1) continue;
+      if (s.ways[k] == 0) return false;
+      std::size_t way = 0;  // the one side left to it
+      while (s.barred[k * M + way]) ++way;
+      while (s.left[k] > 0 && !s.clash) place(s, k, way);
+      if (s.clash) return false;
+      changed = true;
     }
     for (std::size_t i = 0; i < M && !changed; ++i) {
       if (s.twice[i] + s.less[i] > 2 || s.twice[i] + s.more[i] < 2) return false;

@@ -57,6 +57,7 @@ class Sequent_prover::Sharing {
     std::vector<std::uint8_t> root_placed;   // per copy of each item
     std::vector<std::int32_t> left;          // per item: copies not yet placed
     std::vector<std::uint8_t> barred;        // per item and side: no more copies go there
+    std::vector<std::int32_t> ways;          // per item: the sides not barred to it
     std::vector<std::int32_t> placed;        // per item and side
     std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
     std::vector<std::int32_t> twice;         // per side: 2M
