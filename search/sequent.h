@@ -44,7 +44,7 @@ struct Lane {
 // decided through its proof nets, which settles most small ones at once. Verdicts are remembered by
 // sorted sequent, with the winning split of every provable one; the search starts afresh with
 // growing allowances, none below one in proportion to the sequent, each attempt taking the focuses
-// in an order of its own, and keeps every verdict reached.
+// in an order of its own, those that earlier attempts ran out in last, and keeps every verdict reached.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -109,9 +109,15 @@ class Sequent_prover {
   struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
     std::size_t level;
   };
+  struct Focus_record {  // of a times, over the attempts so far
+    std::uint32_t tried = 0;    // taken as the focus
+    std::uint32_t ran_out = 0;  // of those, still being tried when an allowance ran out
+  };
   static constexpr std::size_t first_allowance = 1024;   // the least allowance of any, and luby()'s unit in one way of two
   static constexpr std::size_t allowance_per_node = 10;  // the least allowance of any, per node of the sequent's formulas
   static constexpr std::size_t many_occurrences = 16;    // of a name, on average: a sequent whose proof needs long attempts
+  // How far back a focus goes for each time it was being tried when an allowance ran out, per time tried.
+  static constexpr std::uint32_t ran_out_weight = 4;
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
   // The most formulas of a sequent that is first put to the search for a proof net: that search
   // settles small sequents at once, and on bigger ones costs more than it saves.
@@ -161,6 +167,8 @@ class Sequent_prover {
   std::uint64_t m_random = 0;
   std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices
   std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
+  std::vector<Focus_record> m_focus_records;  // per formula, those of the times taken as focuses
+  std::vector<Id> m_focus_path;               // the focuses being tried, outermost first
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
   bool m_with_nets;
   bool m_renamed = false;  // proving a sequent whose links are its names

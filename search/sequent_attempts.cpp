@@ -140,6 +140,7 @@ void Sequent_prover::tick() {
   if (!m_ends.empty() && m_steps > m_ends.back()) {
     // The outermost allowance spent: the ends only shrink from outer to inner.
     auto spent = std::partition_point(m_ends.begin(), m_ends.end(), [&](std::size_t end) { return end >= m_steps; });
+    for (Id f : m_focus_path) ++m_focus_records[f].ran_out;
     throw Spent{static_cast<std::size_t>(spent - m_ends.begin())};
   }
 }

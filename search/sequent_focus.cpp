@@ -67,19 +67,34 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     std::sort(parts.begin(), parts.end());
     return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
   };
-  // The focuses in an order of the attempt's own. No rank of them did better on big derivable
-  // structures than chance: ranking the times that share least first made most wrong turns, each
-  // paid for by a long refutation, and a fresh order per attempt keeps one bad order from recurring.
+  // The focuses in an order of the attempt's own. No rank of their shapes did better on big
+  // derivable structures than chance: ranking the times that share least first made most wrong
+  // turns, each paid for by a long refutation, and a fresh order per attempt keeps one bad order from
+  // recurring. What the attempts so far have learnt does better: a focus that was being tried when
+  // they ran out, often for the times it was tried, most likely leads into a long search again, and
+  // goes after those that have not.
   std::vector<std::pair<std::size_t, Id>> order;
+  if (m_focus_records.size() < m_formulas.size()) m_focus_records.resize(m_formulas.size());
   for (std::size_t focus = 0; focus < focuses.size(); ++focus) {
     if (tied(focus)) continue;
     Id t = focuses[focus];
     std::size_t h = (t + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
-    order.push_back({m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0, t});
+    std::size_t chance = m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0;
+    const Focus_record& record = m_focus_records[t];
+    std::size_t behind = std::min<std::size_t>(63, ran_out_weight * record.ran_out / (record.tried + 1));
+    order.push_back({behind << 57 | chance >> 7, t});
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [key, t] : order)
+  struct Leave {  // the focus path loses its last focus however the try ends
+    std::vector<Id>& path;
+    ~Leave() { path.pop_back(); }
+  };
+  for (const auto& [key, t] : order) {
+    ++m_focus_records[t].tried;
+    m_focus_path.push_back(t);
+    Leave leave{m_focus_path};
     if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
+  }
   return false;
 }
 
