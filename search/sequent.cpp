@@ -46,6 +46,7 @@ Sequent_prover::Id Sequent_prover::literal(bool negated, const std::string& name
   if (fresh) {
     m_positive.push_back(0);
     m_negated.push_back(0);
+    m_local_name.push_back(0);
   }
   return intern(Formula{Tag::Literal, negated, n, {}, 1, {{n, negated ? 0 : 1, negated ? 1 : 0}}, {}});
 }

@@ -170,6 +170,7 @@ class Sequent_prover {
   std::vector<Focus_record> m_focus_records;  // per formula, those of the times taken as focuses
   std::vector<Id> m_focus_path;               // the focuses being tried, outermost first
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
+  std::vector<std::uint32_t> m_local_name;          // scratch, by name: its number in a share-out being set up
   bool m_with_nets;
   bool m_renamed = false;  // proving a sequent whose links are its names
   const Sequent* m_followable = nullptr;  // the sequent whose split must be followable, while one is looked for

@@ -12,8 +12,11 @@ namespace Prove {
 Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
   auto shape = std::make_shared<Shape>();
   Shape& own = *shape;
-  std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
+  // Scratch kept from one structure to the next: structures are built many times a second.
+  thread_local std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
+  thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
+  thread_local std::vector<std::uint32_t> start, next, kept;
+  todo.clear(), atoms.clear();
   std::size_t nodes = 0;
   for (Id f : roots) nodes += prover.m_formulas[f].nodes;
   m_part.reserve(nodes);
@@ -41,7 +44,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   }
   // The atoms by name and sign, each group in the order of its nodes.
   std::size_t keys = 2 * prover.m_names.size();
-  std::vector<std::uint32_t> start(keys + 1, 0), next;
+  start.assign(keys + 1, 0);
   for (const auto& [key, at] : atoms) ++start[key + 1];
   for (std::size_t key = 0; key < keys; ++key) start[key + 1] += start[key];
   next.assign(start.begin(), start.end() - 1);
@@ -54,7 +57,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
       m_names.push_back({start[2 * name], start[2 * name + 1], start[2 * name + 2], start[2 * name + 2] - start[2 * name]});
   // The nodes that times edges join are one from the start: each part keeps one node, numbered in
   // the order of the nodes (the roots first, as they were), and the rest are known by their part's.
-  std::vector<std::uint32_t> kept(m_part.size());
+  kept.resize(m_part.size());
   std::uint32_t parts = 0;
   for (std::uint32_t x = 0; x < m_part.size(); ++x) kept[x] = m_part[x] == x ? parts++ : kept[find(x)];
   for (std::uint32_t& at : own.atoms) at = kept[at];

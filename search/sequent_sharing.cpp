@@ -18,6 +18,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
   std::sort(m_names.begin(), m_names.end());
   m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
   K = m_items.size(), M = m_bases.size(), L = m_names.size();
+  for (std::size_t l = 0; l < L; ++l) m_prover.m_local_name[m_names[l]] = static_cast<std::uint32_t>(l);
   m_start.left.assign(K, 0);
   m_start.barred.assign(K * M, 0);
   m_start.ways.assign(K, static_cast<std::int32_t>(M));
@@ -127,8 +128,7 @@ void Sequent_prover::Sharing::note_names(Id f) {
 
 void Sequent_prover::Sharing::local_charges(Id f, std::vector<Local>& out) const {
   for (const Charge& c : m_prover.m_formulas[f].charges)
-    out.push_back({static_cast<std::uint32_t>(std::lower_bound(m_names.begin(), m_names.end(), c.name) - m_names.begin()),
-                   c.positive, c.negated});
+    out.push_back({m_prover.m_local_name[c.name], c.positive, c.negated});  // numbered as the share-out was set up
 }
 
 void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std::size_t copy) {

@@ -71,7 +71,7 @@ class Sequent_prover::Sharing {
   };
 
   void note_names(Id f);
-  void local_charges(Id f, std::vector<Local>& out) const;  // appended, in the order of names
+  void local_charges(Id f, std::vector<Local>& out) const;  // appended, in the order of names; while setting up
   std::span<const Local> charges_of(std::size_t k) const {
     return {m_charge_list.data() + m_first_charge[k], m_charge_list.data() + m_first_charge[k + 1]};
   }
