@@ -17,8 +17,10 @@ namespace Prove {
 // does, in one of two ways. Where a name has many occurrences, a share-out has many balanced answers
 // and a proof needs more than that least allowance: luby()'s multiples of it find one soonest. Where
 // each name has few, attempts of the least allowance, with luby()'s allowances only when they grow
-// past it, spend least on attempts that have gone wrong. A search alone takes the way its sequent
-// calls for; lanes take turns between the two, the first lane taking that way.
+// past it, spend least on attempts that have gone wrong: there an attempt that takes the right
+// turns succeeds well within the least allowance, and longer ones seldom mend a wrong turn, so every
+// lane takes that way. Where names have many occurrences, lanes take turns between the two, the
+// first lane taking the multiples.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   std::size_t nodes = 0, atoms = 0;
@@ -33,7 +35,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   bool crowded = atoms > many_occurrences * names.size();
-  bool multiples = crowded == (m_lane.index % 2 == 0);
+  bool multiples = crowded && m_lane.index % 2 == 0;
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
