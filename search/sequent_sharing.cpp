@@ -1,6 +1,7 @@
 #include "search/sequent_sharing.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -11,7 +12,7 @@ namespace Prove {
 Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                                  std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -47,13 +48,19 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     m_first_root.push_back(m_start.root_placed.size());
     m_start.root_placed.resize(m_start.root_placed.size() + m_items[k].roots.size(), 0);
     m_start.left[k] = static_cast<std::int32_t>(m_items[k].roots.size());
+    if (m_items[k].side != any_side || M == 1) ++m_start.forced;
     if (m_items[k].side != any_side) {
       for (std::size_t i = 0; i < M; ++i) m_start.barred[k * M + i] = i != m_items[k].side;
       m_start.ways[k] = 1;
     }
+    std::int32_t all = m_start.left[k] * twice;
+    if (twice < 0) m_most_less = std::max(m_most_less, -twice), m_most_less_all = std::max(m_most_less_all, -all);
+    if (twice > 0) m_most_more = std::max(m_most_more, twice), m_most_more_all = std::max(m_most_more_all, all);
   }
+  W = (L + 63) / 64;
   m_start.placed.assign(K * M, 0);
   m_start.net_charge.assign(M * L, 0);
+  m_start.wanting.assign(M * W, 0);
   m_start.twice.assign(M, 0);
   m_start.proved.assign(M, 0);
   for (std::size_t i = 0; i < M; ++i)
@@ -64,7 +71,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     m_start.twice[i] = m_prover.m_formulas[m_bases[i]].twice_measure;
     charges.clear();
     local_charges(m_bases[i], charges);
-    for (const Local& c : charges) m_start.net_charge[i * L + c.name] += c.positive - c.negated;
+    for (const Local& c : charges) charge(m_start, i, c.name, c.positive - c.negated);
   }
   m_first_frame = m_prover.m_sharing_frames->top;
   m_start.supply.assign(M * 2 * L, Supply{0, 0, 0});
@@ -90,8 +97,24 @@ void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std
 
 void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const {
   if (open(s, k, i)) supply(s, k, i, -1);
+  s.forced += s.left[k] > 0 && !s.barred[k * M + i] && s.ways[k] == 2;
   s.ways[k] -= !s.barred[k * M + i];
   s.barred[k * M + i] = 1;
+}
+
+void Sequent_prover::Sharing::charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const {
+  std::int32_t& net = s.net_charge[i * L + l];
+  net += by;
+  std::uint64_t bit = std::uint64_t{1} << (l % 64);
+  std::uint64_t& word = s.wanting[i * W + l / 64];
+  word = net != 0 ? word | bit : word & ~bit;
+}
+
+template <class F>
+void Sequent_prover::Sharing::each_lacking(const State& s, std::size_t i, const F& f) const {
+  for (std::size_t w = 0; w < W; ++w)
+    for (std::uint64_t bits = s.wanting[i * W + w]; bits != 0; bits &= bits - 1)
+      if (f(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))))) return;
 }
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {
@@ -147,10 +170,11 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   for (std::size_t j = 0; j < M; ++j)
     if (open(s, k, j)) supply(s, k, j, -1);
   s.left[k] -= 1;
+  s.forced -= s.left[k] == 0 && s.ways[k] <= 1;
   for (std::size_t j = 0; j < M; ++j)
     if (open(s, k, j)) supply(s, k, j, 1);
   s.placed[k * M + i] += 1;
-  for (const Local& c : charges_of(k)) s.net_charge[i * L + c.name] += c.positive - c.negated;
+  for (const Local& c : charges_of(k)) charge(s, i, c.name, c.positive - c.negated);
   s.twice[i] += m_twice[k];
 }
 
@@ -199,7 +223,7 @@ Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
 bool Sequent_prover::Sharing::follow_counts(State& s) {
   for (bool changed = true; changed;) {
     changed = false;
-    for (std::size_t k = 0; k < K; ++k) {
+    for (std::size_t k = 0; k < K && s.forced > 0; ++k) {
       if (s.left[k] == 0 || s.ways[k] > 1) continue;
       if (s.ways[k] == 0) return false;
       std::size_t way = 0;  // the one side left to it
@@ -210,20 +234,25 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
     }
     for (std::size_t i = 0; i < M && !changed; ++i) {
       if (s.twice[i] + s.less[i] > 2 || s.twice[i] + s.more[i] < 2) return false;
-      for (std::size_t l = 0; l < L && !changed; ++l) {
+      bool short_of = false;
+      each_lacking(s, i, [&](std::uint32_t l) {
         std::int32_t need = s.net_charge[i * L + l];
-        if (need == 0) continue;
         const Supply& supply = s.supply[i * 2 * L + 2 * l + (need > 0 ? 0 : 1)];
-        if (supply.occurrences < (need > 0 ? need : -need)) return false;
+        if (supply.occurrences < (need > 0 ? need : -need)) return short_of = true;
         if (supply.items == 1) {
           place(s, supply.item_sum, i);
-          if (s.clash) return false;
+          short_of = s.clash;
           changed = true;
         }
-      }
+        return changed;
+      });
+      if (short_of) return false;
       // The measure: an item without whose copies the side cannot reach 1 gives it one; an item a
       // copy of which would take the side further than the others can bring it back goes elsewhere.
-      for (std::size_t k = 0; k < K && !changed; ++k) {
+      // Nothing to look for while the largest items are within the side's margins both ways.
+      std::int32_t down = 2 - s.twice[i] - s.less[i], up = s.twice[i] + s.more[i] - 2;  // how far 2M can still go
+      bool may_force = m_most_less_all > down || m_most_less > up || m_most_more_all > up || m_most_more > down;
+      for (std::size_t k = 0; k < K && !changed && may_force; ++k) {
         std::int32_t m = m_twice[k];
         if (m == 0 || !open(s, k, i)) continue;
         std::int32_t all = s.left[k] * m;
@@ -274,13 +303,13 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
   place_first = true;
   std::size_t best = SIZE_MAX, best_l = 0, before = 0, drawn = 0;
   for (std::size_t i = 0; i < M; ++i)
-    for (std::size_t l = 0; l < L; ++l) {
+    each_lacking(s, i, [&](std::uint32_t l) {
       std::int32_t need = s.net_charge[i * L + l];
-      if (need == 0) continue;
       std::size_t suppliers = s.supply[i * 2 * L + 2 * l + (need > 0 ? 0 : 1)].items;
       if (suppliers < best) best = suppliers, i_out = i, best_l = l, before = drawn;
       drawn += suppliers;
-    }
+      return false;
+    });
   if (best != SIZE_MAX) {
     m_prover.skip_noise(before);
     std::int32_t need = s.net_charge[i_out * L + best_l];

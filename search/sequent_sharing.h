@@ -60,12 +60,14 @@ class Sequent_prover::Sharing {
     std::vector<std::int32_t> ways;          // per item: the sides not barred to it
     std::vector<std::int32_t> placed;        // per item and side
     std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
+    std::vector<std::uint64_t> wanting;      // per side, W words: bit l set where its net charge of l is not 0
     std::vector<std::int32_t> twice;         // per side: 2M
     std::vector<std::uint8_t> proved;        // per side: complete and proved
     // What the items open to each side hold, kept as they are placed and barred: per side and name,
     // the occurrences that remedy a positive need (at 2l) and a negated one (at 2l + 1).
     std::vector<Supply> supply;
     std::vector<std::int32_t> less, more;    // per side: the items' 2M summed where below 0, where above
+    std::int32_t forced = 0;                 // items with copies left and at most one side open to them
     bool clash = false;                      // a copy could not be placed
     bool dirty = true;                       // placed since the structure was last contracted
   };
@@ -76,6 +78,10 @@ class Sequent_prover::Sharing {
     return {m_charge_list.data() + m_first_charge[k], m_charge_list.data() + m_first_charge[k + 1]};
   }
   bool open(const State& s, std::size_t k, std::size_t i) const { return s.left[k] > 0 && !s.barred[k * M + i]; }
+  void charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const;  // side i's net charge of l
+  // Calls f(l) for each name l that side i lacks, in ascending order, until it returns true.
+  template <class F>
+  void each_lacking(const State& s, std::size_t i, const F& f) const;
 
   // Adds (by 1) or takes away (by -1) what item k holds, as it stands, from side i's supply.
   void supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const;
@@ -128,7 +134,9 @@ class Sequent_prover::Sharing {
   std::vector<Local> m_charge_list;           // per item, summed over its members, by name: charges_of()
   std::vector<std::uint32_t> m_first_charge;  // per item: where its charges start in m_charge_list; then the end
   std::vector<std::int32_t> m_twice;          // per item: 2M of its members
-  std::size_t K = 0, M = 0, L = 0;
+  // Of the items whose 2M is below 0, and above: the largest |2M| of one copy and of all copies.
+  std::int32_t m_most_less = 0, m_most_less_all = 0, m_most_more = 0, m_most_more_all = 0;
+  std::size_t K = 0, M = 0, L = 0, W = 0;  // W: words per side in `wanting`
   State m_start;                  // searched in place: the share-out found ends there
   std::size_t m_first_frame = 0;  // in the prover's frames: this search's depth 0
   bool m_followable = false;
