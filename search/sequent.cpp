@@ -17,7 +17,7 @@ std::size_t Sequent_prover::Key_hash::operator()(const std::vector<std::uint32_t
 }
 
 Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets)
-    : m_sharing_frames(std::make_unique<Sharing_frames>()), m_deadline(deadline), m_with_nets(with_nets) {
+    : m_deadline(deadline), m_with_nets(with_nets) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "search/trail.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -147,7 +148,6 @@ class Sequent_prover {
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
-  struct Sharing_frames;  // the states of the share-out searches under way, kept for the next ones
   void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones
@@ -158,7 +158,7 @@ class Sequent_prover {
   std::unordered_map<std::string, std::uint32_t> m_names;
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
-  std::unique_ptr<Sharing_frames> m_sharing_frames;
+  Trail m_trail;  // the share-out searches under way, outermost first: their writes since each answer
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;
   Lane m_lane;

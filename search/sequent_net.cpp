@@ -92,7 +92,7 @@ bool Sequent_prover::Net::contract() {
     while (!m_queue.empty()) {
       std::uint32_t n = m_queue.back();
       m_queue.pop_back();
-      m_queued[n] = 0;
+      put(m_queued[n], std::uint8_t{0});
       int forced = link_forced(m_names[n]);
       if (forced < 0) return false;
       if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
@@ -108,11 +108,11 @@ bool Sequent_prover::Net::contract() {
       }
       if (!one_part) continue;
       if (!merge(own, first)) return false;
-      par.count = 0;
+      put(par.count, 0u);
       changed = true;
     }
   }
-  m_settled = true;
+  put(m_settled, true);
   return true;
 }
 
@@ -121,9 +121,10 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
   for (std::uint32_t at : {x, y}) {
     auto i = static_cast<std::uint32_t>(std::find(m_shape->atoms.begin(), m_shape->atoms.end(), at) - m_shape->atoms.begin());
     if (m_linked[i]) continue;
-    m_linked[i] = 1;
-    m_settled = false;
-    --m_names[m_shape->name_of[i]].open;
+    put(m_linked[i], std::uint8_t{1});
+    put(m_settled, false);
+    std::uint32_t& open = m_names[m_shape->name_of[i]].open;
+    put(open, open - 1);
     ask_again(m_shape->name_of[i]);
   }
   return merge(x, y);
@@ -198,8 +199,8 @@ int Sequent_prover::Net::link_forced(Name& n) {
         if (sign == 0 ? may[a][b] : may[b][a]) ++partners, partner = open[1 - sign][b];
       if (partners == 0) return -1;
       if (partners > 1) continue;
-      m_linked[x] = m_linked[partner] = 1;
-      n.open -= 2;
+      put(m_linked[x], std::uint8_t{1}), put(m_linked[partner], std::uint8_t{1});
+      put(n.open, n.open - 2);
       if (!merge(m_shape->atoms[x], m_shape->atoms[partner])) return -1;
       linked = 1;
       ask();

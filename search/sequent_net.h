@@ -28,6 +28,11 @@ class Sequent_prover::Net {
 
   static constexpr std::int32_t no_label = -1;
 
+  // From now on every change is written to the trail, which can take the structure back; only while
+  // no names wait to be asked about again (as after contract()) may it be taken back.
+  void record_to(Trail* trail) { m_trail = trail; }
+  void forget_queue() { m_queue.clear(); }  // after being taken back: the names' flags came back with it
+
   // Adds the links no choice avoids and contracts; false when a cycle closes.
   bool contract();
 
@@ -38,7 +43,7 @@ class Sequent_prover::Net {
     std::uint32_t part = find(node);
     std::int32_t& own = m_label[part];
     if (own != no_label && own != label) return false;
-    if (own == no_label) own = label, m_settled = false, touch(part);
+    if (own == no_label) put(own, label), put(m_settled, false), touch(part);
     return true;
   }
 
@@ -62,7 +67,11 @@ class Sequent_prover::Net {
     return m_part.back();
   }
   std::uint32_t find(std::uint32_t x) {
-    while (m_part[x] != x) x = m_part[x] = m_part[m_part[x]];
+    while (m_part[x] != x) {
+      std::uint32_t up = m_part[m_part[x]];
+      put(m_part[x], up);
+      x = up;
+    }
     return x;
   }
   bool merge(std::uint32_t a, std::uint32_t b) {  // false when the two parts carry different labels
@@ -74,15 +83,17 @@ class Sequent_prover::Net {
     // other's label, between its atoms and the parts of other labels.
     touch(la == no_label && lb != no_label ? a : lb == no_label && la != no_label ? b : m_atom_count[a] <= m_atom_count[b] ? a : b);
     if (m_ring[a] != none) {
-      if (m_ring[b] == none)
-        m_ring[b] = m_ring[a];
-      else
-        std::swap(m_next_atom[m_ring[a]], m_next_atom[m_ring[b]]);  // one ring of the two
+      if (m_ring[b] == none) {
+        put(m_ring[b], m_ring[a]);
+      } else {  // one ring of the two
+        std::uint32_t next_a = m_next_atom[m_ring[a]], next_b = m_next_atom[m_ring[b]];
+        put(m_next_atom[m_ring[a]], next_b), put(m_next_atom[m_ring[b]], next_a);
+      }
     }
-    m_atom_count[b] += m_atom_count[a];
-    m_part[a] = b;
-    m_settled = false;
-    if (lb == no_label) m_label[b] = la;
+    put(m_atom_count[b], m_atom_count[b] + m_atom_count[a]);
+    put(m_part[a], b);
+    put(m_settled, false);
+    if (lb == no_label) put(m_label[b], la);
     return true;
   }
   // Asks again about the names of the part's unlinked atoms.
@@ -96,7 +107,14 @@ class Sequent_prover::Net {
     } while (i != first);
   }
   void ask_again(std::uint32_t name) {
-    if (!m_queued[name]) m_queued[name] = 1, m_queue.push_back(name);
+    if (!m_queued[name]) put(m_queued[name], std::uint8_t{1}), m_queue.push_back(name);
+  }
+  template <class T>
+  void put(T& at, T value) {
+    if (m_trail)
+      m_trail->put(at, value);
+    else
+      at = value;
   }
   bool may_link(std::uint32_t x, std::uint32_t y) {
     x = find(x), y = find(y);
@@ -134,6 +152,7 @@ class Sequent_prover::Net {
   bool m_units = false;
   std::uint32_t m_bots = 0;
   bool m_settled = false;  // contracted, and nothing merged, linked or labelled since
+  Trail* m_trail = nullptr;
 };
 
 }  // namespace Prove

@@ -73,41 +73,44 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     local_charges(m_bases[i], charges);
     for (const Local& c : charges) charge(m_start, i, c.name, c.positive - c.negated);
   }
-  m_first_frame = m_prover.m_sharing_frames->top;
   m_start.supply.assign(M * 2 * L, Supply{0, 0, 0});
   m_start.less.assign(M, 0);
   m_start.more.assign(M, 0);
   for (std::size_t k = 0; k < K; ++k)
     for (std::size_t i = 0; i < M; ++i)
-      if (open(m_start, k, i)) supply(m_start, k, i, 1);
+      if (open(m_start, k, i)) supply(m_start, k, i, 1, m_start.left[k]);
 }
 
-void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const {
-  (m_twice[k] < 0 ? s.less[i] : s.more[i]) += by * s.left[k] * m_twice[k];
+void Sequent_prover::Sharing::supply(State& s, std::size_t k, std::size_t i, std::int32_t by, std::int32_t copies) const {
+  std::int32_t& sum = m_twice[k] < 0 ? s.less[i] : s.more[i];
+  put(sum, sum + by * copies * m_twice[k]);
   auto item = static_cast<std::uint32_t>(k);
+  bool all = copies == s.left[k];  // the item comes or goes as a whole
   for (const Local& c : charges_of(k))
     for (auto [at, n] : {std::pair{2 * c.name, c.negated}, std::pair{2 * c.name + 1, c.positive}})
       if (n > 0) {
         Supply& supply = s.supply[i * 2 * L + at];
-        supply.occurrences += by * s.left[k] * n;
-        supply.items += static_cast<std::uint32_t>(by);
-        supply.item_sum += static_cast<std::uint32_t>(by) * item;
+        put(supply.occurrences, supply.occurrences + by * copies * n);
+        if (!all) continue;
+        put(supply.items, supply.items + static_cast<std::uint32_t>(by));
+        put(supply.item_sum, supply.item_sum + static_cast<std::uint32_t>(by) * item);
       }
 }
 
 void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const {
-  if (open(s, k, i)) supply(s, k, i, -1);
-  s.forced += s.left[k] > 0 && !s.barred[k * M + i] && s.ways[k] == 2;
-  s.ways[k] -= !s.barred[k * M + i];
-  s.barred[k * M + i] = 1;
+  if (open(s, k, i)) supply(s, k, i, -1, s.left[k]);
+  if (s.barred[k * M + i]) return;
+  if (s.left[k] > 0 && s.ways[k] == 2) put(s.forced, s.forced + 1);
+  put(s.ways[k], s.ways[k] - 1);
+  put(s.barred[k * M + i], std::uint8_t{1});
 }
 
 void Sequent_prover::Sharing::charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const {
   std::int32_t& net = s.net_charge[i * L + l];
-  net += by;
+  put(net, net + by);
   std::uint64_t bit = std::uint64_t{1} << (l % 64);
   std::uint64_t& word = s.wanting[i * W + l / 64];
-  word = net != 0 ? word | bit : word & ~bit;
+  put(word, net != 0 ? word | bit : word & ~bit);
 }
 
 template <class F>
@@ -119,10 +122,17 @@ void Sequent_prover::Sharing::each_lacking(const State& s, std::size_t i, const 
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {
   m_followable = followable;
+  m_trail = &m_prover.m_trail;
+  m_first_write = m_trail->mark();
+  m_start.net.record_to(m_trail);
   return search(m_start, 0);
 }
 
-Sequent_prover::Sharing::~Sharing() { m_prover.m_sharing_frames->top = m_first_frame; }
+// The writes of a share-out search that has ended are not taken back: its state is the share-out
+// found, or is dropped with it.
+Sequent_prover::Sharing::~Sharing() {
+  if (m_trail) m_trail->forget(m_first_write);
+}
 
 std::vector<Sequent_prover::Id> Sequent_prover::Sharing::take(std::size_t i) const {
   std::vector<Id> out = share(m_start, i);
@@ -162,26 +172,24 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
     if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Net::no_label) copy = c;
   if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
-    s.clash = true;  // every copy left is tied to another side
+    put(s.clash, true);  // every copy left is tied to another side
     return;
   }
-  s.root_placed[m_first_root[k] + copy] = 1;
-  s.dirty = true;
-  for (std::size_t j = 0; j < M; ++j)
-    if (open(s, k, j)) supply(s, k, j, -1);
-  s.left[k] -= 1;
-  s.forced -= s.left[k] == 0 && s.ways[k] <= 1;
-  for (std::size_t j = 0; j < M; ++j)
-    if (open(s, k, j)) supply(s, k, j, 1);
-  s.placed[k * M + i] += 1;
+  put(s.root_placed[m_first_root[k] + copy], std::uint8_t{1});
+  put(s.dirty, true);
+  for (std::size_t j = 0; j < M; ++j)  // one copy less open to each side, and the last the item with it
+    if (open(s, k, j)) supply(s, k, j, -1, 1);
+  put(s.left[k], s.left[k] - 1);
+  if (s.left[k] == 0 && s.ways[k] <= 1) put(s.forced, s.forced - 1);
+  put(s.placed[k * M + i], s.placed[k * M + i] + 1);
   for (const Local& c : charges_of(k)) charge(s, i, c.name, c.positive - c.negated);
-  s.twice[i] += m_twice[k];
+  put(s.twice[i], s.twice[i] + m_twice[k]);
 }
 
 Sequent_prover::Outcome Sequent_prover::Sharing::follow_structure(State& s, bool& changed) {
   if (s.clash) return Outcome::Refuted;
   if (!s.dirty) return Outcome::Proved;
-  s.dirty = false;
+  put(s.dirty, false);
   m_prover.tick();
   if (!s.net.contract()) return Outcome::Refuted;
   for (std::size_t k = 0; k < K; ++k)
@@ -215,7 +223,7 @@ Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
   std::sort(complete.begin(), complete.end());
   for (const auto& [size, i] : complete) {
     if (!prove_side(s, i)) return Outcome::Refuted;
-    s.proved[i] = 1;
+    put(s.proved[i], std::uint8_t{1});
   }
   return Outcome::Proved;
 }
@@ -371,20 +379,14 @@ Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t de
   bool place_first;
   if (!choose(s, k, i, place_first))  // all placed, every side proved
     return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;
-  Sharing_frames& frames = *m_prover.m_sharing_frames;
-  std::size_t at = m_first_frame + depth;
-  frames.top = at + 1;  // a share-out search below takes the frames from there on
-  if (frames.states.size() <= at) frames.states.push_back(s);
-  State& with = frames.states[at];
-  with = s;
-  // The branch tried first in a state of its own; the other goes on in this one.
-  auto answer = [&](State& state, bool yes) { yes ? place(state, k, i) : bar(state, k, i); };
-  answer(with, place_first);
-  if (search(with, depth + 1) == Outcome::Proved) {
-    std::swap(s, with);
-    return Outcome::Proved;
-  }
-  answer(s, !place_first);
+  // The branch tried first, then, the state taken back, the other.
+  auto answer = [&](bool yes) { yes ? place(s, k, i) : bar(s, k, i); };
+  std::size_t mark = m_prover.m_trail.mark();
+  answer(place_first);
+  if (search(s, depth + 1) == Outcome::Proved) return Outcome::Proved;
+  m_prover.m_trail.undo(mark);
+  s.net.forget_queue();
+  answer(!place_first);
   return search(s, depth);
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -20,7 +19,9 @@ namespace Prove {
 // its side: no link crosses sides, so placements force links and rule out others, and what a link
 // ties to a side goes there. Questions follow the side and name with fewest remedies, then the side
 // of measure other than 1 with fewest items that bring it nearer; with neither lacking, the side that
-// holds least is first tried closed.
+// holds least is first tried closed. The search changes one state, and after a branch that failed
+// takes it back through the trail of what it wrote: what it holds grows with the changes along the
+// branch, not with a copy of the whole state at each answer.
 class Sequent_prover::Sharing {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
@@ -40,8 +41,6 @@ class Sequent_prover::Sharing {
   Outcome solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
   ~Sharing();
-
-  friend struct Sequent_prover::Sharing_frames;
 
  private:
   struct Local {
@@ -83,8 +82,16 @@ class Sequent_prover::Sharing {
   template <class F>
   void each_lacking(const State& s, std::size_t i, const F& f) const;
 
-  // Adds (by 1) or takes away (by -1) what item k holds, as it stands, from side i's supply.
-  void supply(State& s, std::size_t k, std::size_t i, std::int32_t by) const;
+  // Adds (by 1) or takes away (by -1) what copies of item k hold from side i's supply; with all the
+  // copies left, the item itself.
+  void supply(State& s, std::size_t k, std::size_t i, std::int32_t by, std::int32_t copies) const;
+  template <class T>
+  void put(T& at, T value) const {  // on the trail once the search has begun
+    if (m_trail)
+      m_trail->put(at, value);
+    else
+      at = value;
+  }
   void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
 
   // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
@@ -138,16 +145,9 @@ class Sequent_prover::Sharing {
   std::int32_t m_most_less = 0, m_most_less_all = 0, m_most_more = 0, m_most_more_all = 0;
   std::size_t K = 0, M = 0, L = 0, W = 0;  // W: words per side in `wanting`
   State m_start;                  // searched in place: the share-out found ends there
-  std::size_t m_first_frame = 0;  // in the prover's frames: this search's depth 0
+  Trail* m_trail = nullptr;       // the prover's, once the search has begun
+  std::size_t m_first_write = 0;  // on the trail: this search's first
   bool m_followable = false;
-};
-
-// A share-out search keeps, per depth, the state of the branch it tries first, and a share-out
-// search within it (proving a side) takes the frames beyond those in use: one stack for all, whose
-// states keep their storage from one search to the next.
-struct Sequent_prover::Sharing_frames {
-  std::deque<Sharing::State> states;  // a deque: a state stays where it is while more are added
-  std::size_t top = 0;                // the first not in use
 };
 
 }  // namespace Prove

@@ -42,6 +42,37 @@ TEST(Sequent, CanonicalForm) {
   }
 }
 
+// A trail takes back every write since a mark, the latest first, whatever the width of the place
+// written and however often it was written; forgotten writes stay.
+TEST(Trail, TakesBackWritesSinceAMark) {
+  Prove::Trail trail;
+  std::uint8_t flag = 0;
+  std::int32_t count = -5;
+  std::uint64_t bits = 0xF0F0'F0F0'F0F0'F0F0ULL;
+  trail.put(count, 7);
+  std::size_t outer = trail.mark();
+  trail.put(flag, std::uint8_t{1});
+  trail.put(count, 9);
+  std::size_t inner = trail.mark();
+  trail.put(bits, std::uint64_t{1});
+  trail.put(count, count);  // no change: nothing to take back
+  trail.put(count, -1);
+  EXPECT_EQ(trail.mark(), inner + 2);
+  trail.undo(inner);
+  EXPECT_EQ(bits, 0xF0F0'F0F0'F0F0'F0F0ULL);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(flag, 1);
+  trail.undo(outer);
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(flag, 0);
+  trail.put(flag, std::uint8_t{2});
+  trail.forget(outer);
+  trail.undo(outer);
+  EXPECT_EQ(flag, 2);
+  trail.undo(0);
+  EXPECT_EQ(count, -5);
+}
+
 TEST(Sequent, Verdicts) {
   struct Case {
     std::string_view input;
