@@ -57,7 +57,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     if (twice < 0) m_most_less = std::max(m_most_less, -twice), m_most_less_all = std::max(m_most_less_all, -all);
     if (twice > 0) m_most_more = std::max(m_most_more, twice), m_most_more_all = std::max(m_most_more_all, all);
   }
-  W = (L + 63) / 64;
+  W = (L + 31) / 32;
   m_start.placed.assign(K * M, 0);
   m_start.net_charge.assign(M * L, 0);
   m_start.wanting.assign(M * W, 0);
@@ -108,16 +108,16 @@ void Sequent_prover::Sharing::bar(State& s, std::size_t k, std::size_t i) const 
 void Sequent_prover::Sharing::charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const {
   std::int32_t& net = s.net_charge[i * L + l];
   put(net, net + by);
-  std::uint64_t bit = std::uint64_t{1} << (l % 64);
-  std::uint64_t& word = s.wanting[i * W + l / 64];
+  std::uint32_t bit = std::uint32_t{1} << (l % 32);
+  std::uint32_t& word = s.wanting[i * W + l / 32];
   put(word, net != 0 ? word | bit : word & ~bit);
 }
 
 template <class F>
 void Sequent_prover::Sharing::each_lacking(const State& s, std::size_t i, const F& f) const {
   for (std::size_t w = 0; w < W; ++w)
-    for (std::uint64_t bits = s.wanting[i * W + w]; bits != 0; bits &= bits - 1)
-      if (f(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))))) return;
+    for (std::uint32_t bits = s.wanting[i * W + w]; bits != 0; bits &= bits - 1)
+      if (f(static_cast<std::uint32_t>(w * 32 + static_cast<std::size_t>(std::countr_zero(bits))))) return;
 }
 
 Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {

@@ -59,7 +59,7 @@ class Sequent_prover::Sharing {
     std::vector<std::int32_t> ways;          // per item: the sides not barred to it
     std::vector<std::int32_t> placed;        // per item and side
     std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
-    std::vector<std::uint64_t> wanting;      // per side, W words: bit l set where its net charge of l is not 0
+    std::vector<std::uint32_t> wanting;      // per side, W words: bit l set where its net charge of l is not 0
     std::vector<std::int32_t> twice;         // per side: 2M
     std::vector<std::uint8_t> proved;        // per side: complete and proved
     // What the items open to each side hold, kept as they are placed and barred: per side and name,

@@ -15,7 +15,7 @@ class Trail {
  public:
   template <class T>
   void put(T& at, T value) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uint64_t));
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uint32_t));
     if (at == value) return;
     Entry entry{&at, 0, sizeof(T)};
     std::memcpy(&entry.old, &at, sizeof(T));
@@ -40,8 +40,8 @@ class Trail {
  private:
   struct Entry {
     void* at;
-    std::uint64_t old;
-    std::size_t size;
+    std::uint32_t old;
+    std::uint32_t size;
   };
   std::vector<Entry> m_entries;
 };

@@ -48,18 +48,18 @@ TEST(Trail, TakesBackWritesSinceAMark) {
   Prove::Trail trail;
   std::uint8_t flag = 0;
   std::int32_t count = -5;
-  std::uint64_t bits = 0xF0F0'F0F0'F0F0'F0F0ULL;
+  std::uint32_t bits = 0xF0F0'F0F0U;
   trail.put(count, 7);
   std::size_t outer = trail.mark();
   trail.put(flag, std::uint8_t{1});
   trail.put(count, 9);
   std::size_t inner = trail.mark();
-  trail.put(bits, std::uint64_t{1});
+  trail.put(bits, std::uint32_t{1});
   trail.put(count, count);  // no change: nothing to take back
   trail.put(count, -1);
   EXPECT_EQ(trail.mark(), inner + 2);
   trail.undo(inner);
-  EXPECT_EQ(bits, 0xF0F0'F0F0'F0F0'F0F0ULL);
+  EXPECT_EQ(bits, 0xF0F0'F0F0U);
   EXPECT_EQ(count, 9);
   EXPECT_EQ(flag, 1);
   trail.undo(outer);
