@@ -1,8 +1,8 @@
 // Times `quillet prove` as users meet it: one whole process per structure,
 //   quillet prove --timeout LIMIT -- STRUCTURE      (output to /dev/null; exit 0, 1 or 3)
 // on generated workloads (bench/generate.h), and prints per row: how many were decided within the
-// limit, the median and worst seconds, and the verdicts (derivable/not derivable/unknown), so that
-// a wrong verdict on a derivable row shows. For random structures and the classic problem, batch-ms
+// limit, the median and worst seconds, the largest resident memory of one process, and the
+// verdicts (derivable/not derivable/unknown), so that a wrong verdict on a derivable row shows. For random structures and the classic problem, batch-ms
 // is the time per structure of one process given them all on standard input, less the start-up.
 //
 //   prove_bench QUILLET [SAMPLES] [LIMIT] [KIND...]   the table (10 samples, 1 s; 5 x LIMIT from 500 atoms)
@@ -10,6 +10,7 @@
 //   prove_bench --check QUILLET                       checks the generators' claims on small sizes
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +89,8 @@ bool should_be_derivable(const Row& row) { return row.kind != "near-miss" && row
 
 struct Run {
   double seconds;
-  int status;  // the exit status; -1 when stopped at the guard, -2 when it died otherwise
+  int status;      // the exit status; -1 when stopped at the guard, -2 when it died otherwise
+  double peak_mb;  // the largest resident memory it had
 };
 
 void on_child(int) {}
@@ -130,11 +132,12 @@ Run run(const std::vector<std::string>& argv, const std::string& input, double g
   sigaddset(&child, SIGCHLD);
   int status = 0;
   bool killed = false;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
       killed = true;
       break;
     }
@@ -143,7 +146,7 @@ Run run(const std::vector<std::string>& argv, const std::string& input, double g
     sigtimedwait(&child, nullptr, &wait);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -2};
+  return {seconds, killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -2, double(usage.ru_maxrss) / 1024};
 }
 
 std::string number(double x) {
@@ -211,17 +214,19 @@ struct Bench_run {
     double row_limit = limit * r.limit_factor;
     std::vector<Formula> made = structures(r, samples);
     std::vector<double> seconds, names;
+    double peak_mb = 0;
     Tally tally;
     for (const Formula& f : made) {
       std::string line = Bench::text(f);
       Run one = run({quillet, "prove", "--timeout", number(row_limit), "--", line}, "/dev/null", 2 * row_limit + 5);
       seconds.push_back(one.seconds);
+      peak_mb = std::max(peak_mb, one.peak_mb);
       names.push_back(Bench::name_count(f));
       tally.add(one, line, should_be_derivable(r));
     }
-    std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
+    std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f %7.0f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
                 number(row_limit).c_str(), tally.decided(), samples, median(seconds),
-                *std::max_element(seconds.begin(), seconds.end()), tally.text().c_str(),
+                *std::max_element(seconds.begin(), seconds.end()), peak_mb, tally.text().c_str(),
                 r.batch ? batch_ms(r, samples, row_limit).c_str() : "-");
     std::fflush(stdout);
   }
@@ -238,8 +243,8 @@ int table(const std::string& quillet, int samples, double limit, const std::vect
   for (int i = 0; i < 5; ++i) empty.push_back(run({bench.quillet, "prove"}, "/dev/null", 10).seconds);
   std::printf("quillet prove, one process per structure: %d samples, limit %s s (x5 from 500 atoms), start-up %.1f ms\n",
               samples, number(limit).c_str(), median(empty) * 1000);
-  std::printf("%-12s %6s %6s %7s %10s %9s %9s  %-9s %9s\n", "kind", "atoms", "names", "limit-s", "decided", "median-s",
-              "worst-s", "d/n/u", "batch-ms");
+  std::printf("%-12s %6s %6s %7s %10s %9s %9s %7s  %-9s %9s\n", "kind", "atoms", "names", "limit-s", "decided", "median-s",
+              "worst-s", "peak-MB", "d/n/u", "batch-ms");
   for (const Row& r : rows())
     if (selected(r, kinds)) bench.row(r, samples, limit);
   fs::remove_all(bench.work);
