@@ -1,6 +1,8 @@
 #include "search/sequent_sharing.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ranges>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace Prove {
 Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                                  std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -58,7 +60,25 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
     if (twice > 0) m_most_more = std::max(m_most_more, twice), m_most_more_all = std::max(m_most_more_all, all);
   }
   W = (L + 31) / 32;
+  // Each name's holders, and the items from the most uneven down.
+  std::vector<std::uint32_t> unevenness(K, 0);
+  m_first_holder.assign(L + 1, 0);
+  for (std::size_t k = 0; k < K; ++k)
+    for (const Local& c : charges_of(k)) {
+      ++m_first_holder[c.name + 1];
+      unevenness[k] += static_cast<std::uint32_t>(std::abs(c.positive - c.negated));
+    }
+  for (std::size_t l = 0; l < L; ++l) m_first_holder[l + 1] += m_first_holder[l];
+  m_holders.resize(m_first_holder[L]);
+  std::vector<std::uint32_t> next(m_first_holder.begin(), m_first_holder.end() - 1);
+  for (std::size_t k = 0; k < K; ++k)
+    for (const Local& c : charges_of(k)) m_holders[next[c.name]++] = static_cast<std::uint32_t>(k);
+  m_most_uneven.resize(K);
+  for (std::size_t k = 0; k < K; ++k) m_most_uneven[k] = static_cast<std::uint32_t>(k);
+  std::stable_sort(m_most_uneven.begin(), m_most_uneven.end(),
+                   [&](std::uint32_t x, std::uint32_t y) { return unevenness[x] > unevenness[y]; });
   m_start.placed.assign(K * M, 0);
+  m_start.held.assign(M, 0);
   m_start.net_charge.assign(M * L, 0);
   m_start.wanting.assign(M * W, 0);
   m_start.twice.assign(M, 0);
@@ -182,6 +202,7 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   put(s.left[k], s.left[k] - 1);
   if (s.left[k] == 0 && s.ways[k] <= 1) put(s.forced, s.forced - 1);
   put(s.placed[k * M + i], s.placed[k * M + i] + 1);
+  put(s.held[i], s.held[i] + 1);
   for (const Local& c : charges_of(k)) charge(s, i, c.name, c.positive - c.negated);
   put(s.twice[i], s.twice[i] + m_twice[k]);
 }
@@ -293,11 +314,11 @@ bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
   return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
 }
 
-template <class Eligible>
-std::size_t Sequent_prover::Sharing::fittest(const State& s, std::size_t i, const Eligible& eligible) {
+template <class Items, class Eligible>
+std::size_t Sequent_prover::Sharing::fittest(const State& s, std::size_t i, const Items& items, const Eligible& eligible) {
   std::size_t best = 0;
   std::int32_t best_fit = INT32_MIN;
-  for (std::size_t k = 0; k < K; ++k) {
+  for (std::size_t k : items) {
     if (!eligible(k)) continue;
     std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
     if (f > best_fit) best_fit = f, best = k;
@@ -321,7 +342,8 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
   if (best != SIZE_MAX) {
     m_prover.skip_noise(before);
     std::int32_t need = s.net_charge[i_out * L + best_l];
-    k_out = fittest(s, i_out, [&](std::size_t k) { return open(s, k, i_out) && remedy(k, best_l, need) != 0; });
+    std::span<const std::uint32_t> holders{m_holders.data() + m_first_holder[best_l], m_holders.data() + m_first_holder[best_l + 1]};
+    k_out = fittest(s, i_out, holders, [&](std::size_t k) { return open(s, k, i_out) && remedy(k, best_l, need) != 0; });
     m_prover.skip_noise(drawn - before - best);
     return true;
   }
@@ -338,7 +360,7 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     if (suppliers < best) best = suppliers, i_out = i;
   }
   if (best != SIZE_MAX && best > 0) {
-    k_out = fittest(s, i_out, [&](std::size_t k) { return nearer(k, i_out); });
+    k_out = fittest(s, i_out, std::views::iota(std::size_t{0}, K), [&](std::size_t k) { return nearer(k, i_out); });
     return true;
   }
   // No side lacks anything: the side that holds least, and whether it takes no more of the item
@@ -347,17 +369,13 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
   // it needs only borrows, from that side, formulas whose absence there is found out late and at
   // great cost. Should the closed side fail, the item barred last, the best fitting, is the first
   // it is given.
+  // With every side balanced, the item that fits a side worst is the one most out of balance itself.
   std::size_t fewest = SIZE_MAX;
   for (std::size_t i = 0; i < M; ++i) {
-    std::size_t held = 0, worst = K;
-    std::int32_t worst_fit = INT32_MAX;
-    for (std::size_t k = 0; k < K; ++k) {
-      held += static_cast<std::size_t>(s.placed[k * M + i]);
-      if (!open(s, k, i)) continue;
-      std::int32_t f = fit(s, k, i);
-      if (f < worst_fit) worst_fit = f, worst = k;
-    }
-    if (worst != K && held < fewest) fewest = held, k_out = worst, i_out = i;
+    auto held = static_cast<std::size_t>(s.held[i]);
+    if (held >= fewest) continue;
+    auto worst = std::find_if(m_most_uneven.begin(), m_most_uneven.end(), [&](std::uint32_t k) { return open(s, k, i); });
+    if (worst != m_most_uneven.end()) fewest = held, k_out = *worst, i_out = i;
   }
   place_first = false;
   return fewest != SIZE_MAX;

@@ -58,6 +58,7 @@ class Sequent_prover::Sharing {
     std::vector<std::uint8_t> barred;        // per item and side: no more copies go there
     std::vector<std::int32_t> ways;          // per item: the sides not barred to it
     std::vector<std::int32_t> placed;        // per item and side
+    std::vector<std::int32_t> held;          // per side: copies placed there
     std::vector<std::int32_t> net_charge;    // per side and name: positive minus negated occurrences
     std::vector<std::uint32_t> wanting;      // per side, W words: bit l set where its net charge of l is not 0
     std::vector<std::int32_t> twice;         // per side: 2M
@@ -119,10 +120,10 @@ class Sequent_prover::Sharing {
   // false when nothing is left to ask.
   bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
 
-  // Of the items eligible for side i, the one that fits it best, with a little noise; each eligible
-  // item draws its noise, in order. Item 0 when none is eligible.
-  template <class Eligible>
-  std::size_t fittest(const State& s, std::size_t i, const Eligible& eligible);
+  // Of the `items` (ascending) eligible for side i, the one that fits it best, with a little noise;
+  // each eligible item draws its noise, in order. Item 0 when none is eligible.
+  template <class Items, class Eligible>
+  std::size_t fittest(const State& s, std::size_t i, const Items& items, const Eligible& eligible);
 
   // How much placing item k on side i reduces the side's imbalance.
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
@@ -141,6 +142,9 @@ class Sequent_prover::Sharing {
   std::vector<Local> m_charge_list;           // per item, summed over its members, by name: charges_of()
   std::vector<std::uint32_t> m_first_charge;  // per item: where its charges start in m_charge_list; then the end
   std::vector<std::int32_t> m_twice;          // per item: 2M of its members
+  std::vector<std::uint32_t> m_holders;       // per name, ascending: the items holding it
+  std::vector<std::uint32_t> m_first_holder;  // per name: where its holders start in m_holders; then the end
+  std::vector<std::uint32_t> m_most_uneven;   // the items by how far out of balance they are, most first
   // Of the items whose 2M is below 0, and above: the largest |2M| of one copy and of all copies.
   std::int32_t m_most_less = 0, m_most_less_all = 0, m_most_more = 0, m_most_more_all = 0;
   std::size_t K = 0, M = 0, L = 0, W = 0;  // W: words per side in `wanting`
