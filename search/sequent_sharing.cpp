@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -314,11 +313,13 @@ bool Sequent_prover::Sharing::prove_side(const State& s, std::size_t i) {
   return m_prover.passes_counts(sequent) && m_prover.provable(sequent);
 }
 
-template <class Items, class Eligible>
-std::size_t Sequent_prover::Sharing::fittest(const State& s, std::size_t i, const Items& items, const Eligible& eligible) {
+template <class Item, class Eligible>
+std::size_t Sequent_prover::Sharing::fittest(const State& s, std::size_t i, std::size_t count, const Item& item,
+                                             const Eligible& eligible) {
   std::size_t best = 0;
   std::int32_t best_fit = INT32_MIN;
-  for (std::size_t k : items) {
+  for (std::size_t j = 0; j < count; ++j) {
+    std::size_t k = item(j);
     if (!eligible(k)) continue;
     std::int32_t f = fit(s, k, i) * 16 + static_cast<std::int32_t>(m_prover.noise() % 16);
     if (f > best_fit) best_fit = f, best = k;
@@ -342,8 +343,9 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
   if (best != SIZE_MAX) {
     m_prover.skip_noise(before);
     std::int32_t need = s.net_charge[i_out * L + best_l];
-    std::span<const std::uint32_t> holders{m_holders.data() + m_first_holder[best_l], m_holders.data() + m_first_holder[best_l + 1]};
-    k_out = fittest(s, i_out, holders, [&](std::size_t k) { return open(s, k, i_out) && remedy(k, best_l, need) != 0; });
+    const std::uint32_t* holders = m_holders.data() + m_first_holder[best_l];
+    k_out = fittest(s, i_out, m_first_holder[best_l + 1] - m_first_holder[best_l], [&](std::size_t j) { return holders[j]; },
+                    [&](std::size_t k) { return open(s, k, i_out) && remedy(k, best_l, need) != 0; });
     m_prover.skip_noise(drawn - before - best);
     return true;
   }
@@ -360,7 +362,7 @@ bool Sequent_prover::Sharing::choose(const State& s, std::size_t& k_out, std::si
     if (suppliers < best) best = suppliers, i_out = i;
   }
   if (best != SIZE_MAX && best > 0) {
-    k_out = fittest(s, i_out, std::views::iota(std::size_t{0}, K), [&](std::size_t k) { return nearer(k, i_out); });
+    k_out = fittest(s, i_out, K, [](std::size_t k) { return k; }, [&](std::size_t k) { return nearer(k, i_out); });
     return true;
   }
   // No side lacks anything: the side that holds least, and whether it takes no more of the item

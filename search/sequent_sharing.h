@@ -120,10 +120,10 @@ class Sequent_prover::Sharing {
   // false when nothing is left to ask.
   bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
 
-  // Of the `items` (ascending) eligible for side i, the one that fits it best, with a little noise;
-  // each eligible item draws its noise, in order. Item 0 when none is eligible.
-  template <class Items, class Eligible>
-  std::size_t fittest(const State& s, std::size_t i, const Items& items, const Eligible& eligible);
+  // Of the items item(0), ..., item(count - 1) (ascending) eligible for side i, the one that fits it
+  // best, with a little noise; each eligible item draws its noise, in order. Item 0 when none is eligible.
+  template <class Item, class Eligible>
+  std::size_t fittest(const State& s, std::size_t i, std::size_t count, const Item& item, const Eligible& eligible);
 
   // How much placing item k on side i reduces the side's imbalance.
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
