@@ -16,8 +16,8 @@ std::size_t Sequent_prover::Key_hash::operator()(const std::vector<std::uint32_t
   return h;
 }
 
-Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets)
-    : m_deadline(deadline), m_with_nets(with_nets) {
+Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets, std::size_t memory)
+    : m_memory(memory), m_deadline(deadline), m_with_nets(with_nets) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
@@ -204,7 +204,21 @@ bool Sequent_prover::provable(const Sequent& sequent) {
       verdict.split_found = by_links != Outcome::Proved;
     }
   }
-  return m_known.emplace(sequent, std::move(verdict)).first->second.provable;
+  return remember(sequent, std::move(verdict), false).provable;
+}
+
+Sequent_prover::Verdict& Sequent_prover::remember(const Sequent& sequent, Verdict verdict, bool replace) {
+  auto bytes = [](const Verdict& v) {
+    std::size_t n = 0;
+    for (const std::vector<Id>& take : v.split.takes) n += sizeof take + sizeof(Id) * take.size();
+    return n;
+  };
+  auto [at, fresh] = m_known.try_emplace(sequent);
+  if (!fresh && !replace) return at->second;
+  if (fresh) m_known_bytes += 96 + sizeof(Id) * sequent.size();  // a node, its key, a bucket
+  m_known_bytes += bytes(verdict);
+  at->second = std::move(verdict);
+  return at->second;
 }
 
 Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
@@ -222,9 +236,7 @@ Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
   }
   Split found;
   if (!search(sequent, found)) return Split{no_formula, {}};
-  Verdict& verdict = m_known.at(sequent);  // the search may have rehashed the table
-  verdict.split = found;
-  verdict.split_found = true;
+  remember(sequent, Verdict{true, true, found}, true);
   return found;
 }
 

@@ -45,7 +45,8 @@ struct Lane {
 // decided through its proof nets, which settles most small ones at once. Verdicts are remembered by
 // sorted sequent, with the winning split of every provable one; the search starts afresh with
 // growing allowances, none below one in proportion to the sequent, each attempt taking the focuses
-// in an order of its own, those that earlier attempts ran out in last, and keeps every verdict reached.
+// in an order of its own, those that earlier attempts ran out in last, and keeps every verdict reached
+// while they fit in the memory given.
 class Sequent_prover {
  public:
   using Id = std::uint32_t;  // an interned formula: equal formulas, up to the order of lists, share one
@@ -56,8 +57,13 @@ class Sequent_prover {
     std::vector<std::vector<Id>> takes;      // per element of the focus, in its order: what it takes of the rest
   };
 
+  // About as many bytes as the verdicts remembered may take: past them, the next attempt starts with
+  // none, so that a long search of a big structure does not take the machine's memory.
+  static constexpr std::size_t default_memory = std::size_t{256} << 20;
+
   // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
-  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true);
+  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true,
+                          std::size_t memory = default_memory);
   ~Sequent_prover();
 
   static constexpr Id no_formula = UINT32_MAX;
@@ -145,6 +151,8 @@ class Sequent_prover {
   // Unknown when `steps` run out first.
   Outcome decide_by_links(const Sequent& sequent, std::size_t steps);
   Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
+  // The verdict in m_known, its bytes counted; one already there stays unless `replace`.
+  Verdict& remember(const Sequent& sequent, Verdict verdict, bool replace);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
@@ -158,6 +166,8 @@ class Sequent_prover {
   std::unordered_map<std::string, std::uint32_t> m_names;
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
+  std::size_t m_known_bytes = 0;  // about: keys, splits and the table's own
+  std::size_t m_memory;
   Trail m_trail;  // the share-out searches under way, outermost first: their writes since each answer
   Id m_one, m_bot;
   std::chrono::steady_clock::time_point m_deadline;

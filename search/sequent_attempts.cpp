@@ -11,7 +11,8 @@
 namespace Prove {
 
 // Attempts, each taking its own way among equally good focuses: a long refutation met early does
-// not hold up a short proof. Every verdict reached stays known. No allowance falls below one that
+// not hold up a short proof. Every verdict reached stays known, until they take more memory than
+// the prover was given: the next attempt then starts afresh. No allowance falls below one that
 // grows with the sequent, a few times what a proof that makes no wrong turn takes when most links are
 // forced: below that, attempts end before they can succeed. Beyond it the allowances grow as luby()
 // does, in one of two ways. Where a name has many occurrences, a share-out has many balanced answers
@@ -41,6 +42,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
     std::size_t allowance = multiples ? least * luby(a + 1) : std::max(least, first_allowance * luby(a + 1));
+    if (m_known_bytes > m_memory) m_known.clear(), m_known_bytes = 0;
     Outcome outcome = within(allowance, attempt);
     if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
   }

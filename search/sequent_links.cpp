@@ -99,7 +99,7 @@ void Sequent_prover::record_proof(const Sequent& renamed, std::unordered_map<Id,
     for (Id f : split.takes[j]) own.takes[at].push_back(unrenamed(f, back));
     std::sort(own.takes[at].begin(), own.takes[at].end());
   }
-  m_known.insert_or_assign(original, Verdict{true, true, own});
+  remember(original, Verdict{true, true, own}, true);
   for (std::size_t j = 0; j < elements.size(); ++j) {
     std::vector<Id> side{elements[j]};
     side.insert(side.end(), split.takes[j].begin(), split.takes[j].end());

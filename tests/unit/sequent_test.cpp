@@ -131,7 +131,8 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
 
 // Sequents of 12 to 44 atoms, names repeating, units among them: near-misses of derivable ones (some
 // derivable, most not) and random ones. Deciding through proof nets first gives the verdicts the
-// search alone gives, and a proof found there is one the dialogue can follow.
+// search alone gives, and so does a prover that forgets its verdicts before every attempt; a proof
+// found through proof nets is one the dialogue can follow.
 TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
   int derivable = 0, refuted = 0;
   for (int atoms = 12; atoms <= 44; atoms += 8)
@@ -142,9 +143,10 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
         Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
         if (Prove::has_negated_bot(s)) continue;
         SCOPED_TRACE(Testing::shown(s));
-        Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), false);
+        Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), false), forgetful(far_deadline(), true, 0);
         bool verdict = with_nets.derivable(s);
         ASSERT_EQ(verdict, alone.derivable(s));
+        ASSERT_EQ(verdict, forgetful.derivable(s));
         (verdict ? derivable : refuted) += 1;
       }
   EXPECT_GT(derivable, 20);
