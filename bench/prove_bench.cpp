@@ -9,6 +9,7 @@
 //   prove_bench --write DIR [SAMPLES]                 each row's structures to DIR/KIND-ATOMS.txt
 //   prove_bench --check QUILLET                       checks the generators' claims on small sizes
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +127,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& input, cons
 Run run(const std::vector<std::string>& argv, const std::string& input, double guard, const std::string& output = "/dev/null") {
   auto start = std::chrono::steady_clock::now();
   auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(guard));
+  // A child shares this process's memory until it starts quillet, and its peak counts this
+  // process's peak so far: that peak is brought down to what this process holds now.
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
   pid_t pid = spawn(argv, input, output);
   sigset_t child;
   sigemptyset(&child);
@@ -239,10 +244,13 @@ bool selected(const Row& r, const std::vector<std::string>& kinds) {
 int table(const std::string& quillet, int samples, double limit, const std::vector<std::string>& kinds) {
   Bench_run bench{fs::absolute(quillet).string(), fs::temp_directory_path() / ("quillet-prove-bench-" + std::to_string(getpid()))};
   fs::create_directories(bench.work);
-  std::vector<double> empty;
-  for (int i = 0; i < 5; ++i) empty.push_back(run({bench.quillet, "prove"}, "/dev/null", 10).seconds);
-  std::printf("quillet prove, one process per structure: %d samples, limit %s s (x5 from 500 atoms), start-up %.1f ms\n",
-              samples, number(limit).c_str(), median(empty) * 1000);
+  std::vector<double> empty, empty_mb;
+  for (int i = 0; i < 5; ++i) {
+    Run none = run({bench.quillet, "prove"}, "/dev/null", 10);
+    empty.push_back(none.seconds), empty_mb.push_back(none.peak_mb);
+  }
+  std::printf("quillet prove, one process per structure: %d samples, limit %s s (x5 from 500 atoms), start-up %.1f ms, %.0f MB\n",
+              samples, number(limit).c_str(), median(empty) * 1000, median(empty_mb));
   std::printf("%-12s %6s %6s %7s %10s %9s %9s %7s  %-9s %9s\n", "kind", "atoms", "names", "limit-s", "decided", "median-s",
               "worst-s", "peak-MB", "d/n/u", "batch-ms");
   for (const Row& r : rows())
