@@ -54,9 +54,7 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
       for (std::size_t i = 0; i < M; ++i) m_start.barred[k * M + i] = i != m_items[k].side;
       m_start.ways[k] = 1;
     }
-    std::int32_t all = m_start.left[k] * twice;
-    if (twice < 0) m_most_less = std::max(m_most_less, -twice), m_most_less_all = std::max(m_most_less_all, -all);
-    if (twice > 0) m_most_more = std::max(m_most_more, twice), m_most_more_all = std::max(m_most_more_all, all);
+    if (twice != 0) m_heaviest.push_back(static_cast<std::uint32_t>(k));
   }
   W = (L + 31) / 32;
   // Each name's holders, and the items from the most uneven down.
@@ -72,6 +70,8 @@ Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bu
   std::vector<std::uint32_t> next(m_first_holder.begin(), m_first_holder.end() - 1);
   for (std::size_t k = 0; k < K; ++k)
     for (const Local& c : charges_of(k)) m_holders[next[c.name]++] = static_cast<std::uint32_t>(k);
+  auto weight = [&](std::uint32_t k) { return m_items[k].roots.size() * static_cast<std::size_t>(std::abs(m_twice[k])); };
+  std::stable_sort(m_heaviest.begin(), m_heaviest.end(), [&](std::uint32_t x, std::uint32_t y) { return weight(x) > weight(y); });
   m_most_uneven.resize(K);
   for (std::size_t k = 0; k < K; ++k) m_most_uneven[k] = static_cast<std::uint32_t>(k);
   std::stable_sort(m_most_uneven.begin(), m_most_uneven.end(),
@@ -277,24 +277,30 @@ bool Sequent_prover::Sharing::follow_counts(State& s) {
       if (short_of) return false;
       // The measure: an item without whose copies the side cannot reach 1 gives it one; an item a
       // copy of which would take the side further than the others can bring it back goes elsewhere.
-      // Nothing to look for while the largest items are within the side's margins both ways.
+      // Only an item whose copies weigh more than the side's narrower margin can be either; of
+      // those, the first in order is taken.
+      if (changed) break;
       std::int32_t down = 2 - s.twice[i] - s.less[i], up = s.twice[i] + s.more[i] - 2;  // how far 2M can still go
-      bool may_force = m_most_less_all > down || m_most_less > up || m_most_more_all > up || m_most_more > down;
-      for (std::size_t k = 0; k < K && !changed && may_force; ++k) {
+      std::size_t first = K;
+      bool must = false, cannot = false;
+      for (std::uint32_t k : m_heaviest) {
         std::int32_t m = m_twice[k];
-        if (m == 0 || !open(s, k, i)) continue;
+        if (static_cast<std::int32_t>(m_items[k].roots.size()) * std::abs(m) <= std::min(down, up)) break;
+        if (k >= first || !open(s, k, i)) continue;
         std::int32_t all = s.left[k] * m;
-        bool must = m < 0 ? s.twice[i] + s.less[i] - all > 2 : s.twice[i] + s.more[i] - all < 2;
-        bool cannot = m < 0 ? s.twice[i] + m + s.more[i] < 2 : s.twice[i] + m + s.less[i] > 2;
-        if (must && cannot) return false;
-        if (must) {
-          place(s, k, i);
-          if (s.clash) return false;
-        } else if (cannot) {
-          bar(s, k, i);
-        }
-        changed = must || cannot;
+        bool must_k = m < 0 ? s.twice[i] + s.less[i] - all > 2 : s.twice[i] + s.more[i] - all < 2;
+        bool cannot_k = m < 0 ? s.twice[i] + m + s.more[i] < 2 : s.twice[i] + m + s.less[i] > 2;
+        if (must_k || cannot_k) first = k, must = must_k, cannot = cannot_k;
       }
+      if (first == K) continue;
+      if (must && cannot) return false;
+      if (must) {
+        place(s, first, i);
+        if (s.clash) return false;
+      } else {
+        bar(s, first, i);
+      }
+      changed = true;
     }
   }
   return true;

@@ -145,8 +145,7 @@ class Sequent_prover::Sharing {
   std::vector<std::uint32_t> m_holders;       // per name, ascending: the items holding it
   std::vector<std::uint32_t> m_first_holder;  // per name: where its holders start in m_holders; then the end
   std::vector<std::uint32_t> m_most_uneven;   // the items by how far out of balance they are, most first
-  // Of the items whose 2M is below 0, and above: the largest |2M| of one copy and of all copies.
-  std::int32_t m_most_less = 0, m_most_less_all = 0, m_most_more = 0, m_most_more_all = 0;
+  std::vector<std::uint32_t> m_heaviest;      // the items whose 2M is not 0, by |2M| of all their copies, most first
   std::size_t K = 0, M = 0, L = 0, W = 0;  // W: words per side in `wanting`
   State m_start;                  // searched in place: the share-out found ends there
   Trail* m_trail = nullptr;       // the prover's, once the search has begun
