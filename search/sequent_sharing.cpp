@@ -1,10 +1,10 @@
 #include "search/sequent_sharing.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
