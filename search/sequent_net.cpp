@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Prove {
 
 Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
-  auto shape = std::make_shared<Shape>();
-  Shape& own = *shape;
   // Scratch kept from one structure to the next: structures are built many times a second.
   thread_local std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
   thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
@@ -22,7 +19,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   m_part.reserve(nodes);
   todo.reserve(nodes);
   atoms.reserve(nodes);
-  own.premises.reserve(nodes);
+  m_premises.reserve(nodes);
   m_pars.reserve(nodes);
   for (Id f : roots) todo.push_back({f, node()});
   while (!todo.empty()) {
@@ -32,13 +29,13 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
     if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
     if (g.tag == Tag::Bot) ++m_bots;
     if (g.tag == Tag::Literal) atoms.push_back({g.name << 1 | g.negated, at});
-    if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(own.premises.size()), 0});
+    if (g.tag == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
     for (Id e : g.elements) {
       std::uint32_t child = node();
       if (g.tag == Tag::Times)
         m_part[child] = at;  // a times edge stays in every switching
       else
-        own.premises.push_back(child), ++m_pars.back().count;
+        m_premises.push_back(child), ++m_pars.back().count;
       todo.push_back({e, child});
     }
   }
@@ -48,10 +45,10 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   for (const auto& [key, at] : atoms) ++start[key + 1];
   for (std::size_t key = 0; key < keys; ++key) start[key + 1] += start[key];
   next.assign(start.begin(), start.end() - 1);
-  own.atoms.resize(atoms.size());
-  for (const auto& [key, at] : atoms) own.atoms[next[key]++] = at;
+  m_atoms.resize(atoms.size());
+  for (const auto& [key, at] : atoms) m_atoms[next[key]++] = at;
   for (std::size_t key = 0; key < keys; ++key)
-    if (start[key + 1] - start[key] > 1) std::sort(own.atoms.begin() + start[key], own.atoms.begin() + start[key + 1]);
+    if (start[key + 1] - start[key] > 1) std::sort(m_atoms.begin() + start[key], m_atoms.begin() + start[key + 1]);
   for (std::size_t name = 0; 2 * name < keys; ++name)
     if (start[2 * name + 2] > start[2 * name])
       m_names.push_back({start[2 * name], start[2 * name + 1], start[2 * name + 2], start[2 * name + 2] - start[2 * name]});
@@ -60,21 +57,21 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   kept.resize(m_part.size());
   std::uint32_t parts = 0;
   for (std::uint32_t x = 0; x < m_part.size(); ++x) kept[x] = m_part[x] == x ? parts++ : kept[find(x)];
-  for (std::uint32_t& at : own.atoms) at = kept[at];
-  for (std::uint32_t& at : own.premises) at = kept[at];
+  for (std::uint32_t& at : m_atoms) at = kept[at];
+  for (std::uint32_t& at : m_premises) at = kept[at];
   for (Par& par : m_pars) par.node = kept[par.node];
   m_part.resize(parts);
   for (std::uint32_t x = 0; x < parts; ++x) m_part[x] = x;
-  m_linked.assign(own.atoms.size(), 0);
+  m_linked.assign(m_atoms.size(), 0);
   m_label.assign(m_part.size(), no_label);
   m_ring.assign(m_part.size(), none);
   m_atom_count.assign(m_part.size(), 0);
-  m_next_atom.resize(own.atoms.size());
-  own.name_of.resize(own.atoms.size());
+  m_next_atom.resize(m_atoms.size());
+  m_name_of.resize(m_atoms.size());
   for (std::uint32_t n = 0; n < m_names.size(); ++n)
     for (std::uint32_t i = m_names[n].first; i < m_names[n].end; ++i) {
-      own.name_of[i] = n;
-      std::uint32_t part = find(own.atoms[i]);
+      m_name_of[i] = n;
+      std::uint32_t part = find(m_atoms[i]);
       std::uint32_t& ring = m_ring[part];
       m_next_atom[i] = ring == none ? i : m_next_atom[ring];
       if (ring == none) ring = i; else m_next_atom[ring] = i;
@@ -82,7 +79,6 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
     }
   m_queued.assign(m_names.size(), 1);
   for (std::uint32_t n = static_cast<std::uint32_t>(m_names.size()); n-- > 0;) m_queue.push_back(n);
-  m_shape = std::move(shape);
 }
 
 bool Sequent_prover::Net::contract() {
@@ -99,10 +95,10 @@ bool Sequent_prover::Net::contract() {
     }
     for (Par& par : m_pars) {
       if (par.count == 0) continue;
-      std::uint32_t own = find(par.node), first = find(m_shape->premises[par.first]);
+      std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
       bool one_part = true;
       for (std::uint32_t j = 0; j < par.count; ++j) {
-        std::uint32_t c = find(m_shape->premises[par.first + j]);
+        std::uint32_t c = find(m_premises[par.first + j]);
         if (c == own) return false;
         one_part = one_part && c == first;
       }
@@ -119,13 +115,13 @@ bool Sequent_prover::Net::contract() {
 bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
   if (find(x) == find(y)) return false;
   for (std::uint32_t at : {x, y}) {
-    auto i = static_cast<std::uint32_t>(std::find(m_shape->atoms.begin(), m_shape->atoms.end(), at) - m_shape->atoms.begin());
+    auto i = static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin());
     if (m_linked[i]) continue;
     put(m_linked[i], std::uint8_t{1});
     put(m_settled, false);
-    std::uint32_t& open = m_names[m_shape->name_of[i]].open;
+    std::uint32_t& open = m_names[m_name_of[i]].open;
     put(open, open - 1);
-    ask_again(m_shape->name_of[i]);
+    ask_again(m_name_of[i]);
   }
   return merge(x, y);
 }
@@ -154,13 +150,13 @@ bool Sequent_prover::Net::connectable() {
   for (const Name& n : m_names) {
     std::uint32_t first = UINT32_MAX;
     for (std::uint32_t i = n.first; i < n.end && n.open > 0; ++i)
-      if (!m_linked[i]) first == UINT32_MAX ? void(first = m_shape->atoms[i]) : void(join(m_shape->atoms[i], first));
+      if (!m_linked[i]) first == UINT32_MAX ? void(first = m_atoms[i]) : void(join(m_atoms[i], first));
   }
   for (bool changed = true; changed;) {
     changed = false;
     for (const Par& par : m_pars) {
       if (par.count == 0) continue;
-      const std::uint32_t* premises = &m_shape->premises[par.first];
+      const std::uint32_t* premises = &m_premises[par.first];
       bool one = m_bots > 0 || std::all_of(premises, premises + par.count, [&](std::uint32_t c) { return top(c) == top(premises[0]); });
       if (!one) continue;
       for (std::uint32_t j = 0; j < par.count; ++j) changed = join(premises[j], par.node) || changed;
@@ -186,7 +182,7 @@ int Sequent_prover::Net::link_forced(Name& n) {
   auto ask = [&] {
     for (std::uint32_t a = 0; a < count[0]; ++a)
       for (std::uint32_t b = 0; b < count[1]; ++b)
-        may[a][b] = !m_linked[open[0][a]] && !m_linked[open[1][b]] && may_link(m_shape->atoms[open[0][a]], m_shape->atoms[open[1][b]]);
+        may[a][b] = !m_linked[open[0][a]] && !m_linked[open[1][b]] && may_link(m_atoms[open[0][a]], m_atoms[open[1][b]]);
   };
   ask();
   int linked = 0;
@@ -201,7 +197,7 @@ int Sequent_prover::Net::link_forced(Name& n) {
       if (partners > 1) continue;
       put(m_linked[x], std::uint8_t{1}), put(m_linked[partner], std::uint8_t{1});
       put(n.open, n.open - 2);
-      if (!merge(m_shape->atoms[x], m_shape->atoms[partner])) return -1;
+      if (!merge(m_atoms[x], m_atoms[partner])) return -1;
       linked = 1;
       ask();
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "search/sequent.h"
@@ -55,10 +54,10 @@ class Sequent_prover::Net {
 
  private:
   struct Par {
-    std::uint32_t node, first, count;  // its premises: the shape's premises[first, first + count); count 0 once merged
+    std::uint32_t node, first, count;  // its premises: m_premises[first, first + count); count 0 once merged
   };
   struct Name {
-    std::uint32_t first, negated, end;  // its atoms in the shape's atoms: positive [first, negated), negated [negated, end)
+    std::uint32_t first, negated, end;  // its atoms in m_atoms: positive [first, negated), negated [negated, end)
     std::uint32_t open;                 // of those, not yet linked
   };
 
@@ -102,7 +101,7 @@ class Sequent_prover::Net {
     if (first == none) return;
     std::uint32_t i = first;
     do {
-      if (!m_linked[i]) ask_again(m_shape->name_of[i]);
+      if (!m_linked[i]) ask_again(m_name_of[i]);
       i = m_next_atom[i];
     } while (i != first);
   }
@@ -111,10 +110,7 @@ class Sequent_prover::Net {
   }
   template <class T>
   void put(T& at, T value) {
-    if (m_trail)
-      m_trail->put(at, value);
-    else
-      at = value;
+    write(m_trail, at, value);
   }
   bool may_link(std::uint32_t x, std::uint32_t y) {
     x = find(x), y = find(y);
@@ -130,19 +126,14 @@ class Sequent_prover::Net {
 
   static constexpr std::uint32_t none = UINT32_MAX;
 
-  // What stays as it was built, shared by the copies a search makes.
-  struct Shape {
-    std::vector<std::uint32_t> premises;  // of the pars
-    // Per atom, by name, positive before negated: the node of the part it began in (a root's is itself).
-    std::vector<std::uint32_t> atoms;
-    std::vector<std::uint32_t> name_of;  // per atom: its name in m_names
-  };
-
-  std::shared_ptr<const Shape> m_shape;
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences, those that times edges join as one
   std::vector<Par> m_pars;
+  std::vector<std::uint32_t> m_premises;
+  // Per atom, by name, positive before negated: the node of the part it began in (a root's is itself).
+  std::vector<std::uint32_t> m_atoms;
   std::vector<Name> m_names;
-  std::vector<std::uint8_t> m_linked;     // per atom in the shape's atoms
+  std::vector<std::uint8_t> m_linked;     // per atom in m_atoms
+  std::vector<std::uint32_t> m_name_of;   // per atom: its name in m_names
   std::vector<std::uint32_t> m_next_atom;  // per atom: the next in the ring of its part's atoms
   std::vector<std::uint32_t> m_ring;      // per part: an atom of its ring, none when it has no atoms
   std::vector<std::uint32_t> m_atom_count;  // per part: its atoms

@@ -88,10 +88,7 @@ class Sequent_prover::Sharing {
   void supply(State& s, std::size_t k, std::size_t i, std::int32_t by, std::int32_t copies) const;
   template <class T>
   void put(T& at, T value) const {  // on the trail once the search has begun
-    if (m_trail)
-      m_trail->put(at, value);
-    else
-      at = value;
+    write(m_trail, at, value);
   }
   void bar(State& s, std::size_t k, std::size_t i) const;  // no more copies of item k go to side i
 

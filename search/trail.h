@@ -46,4 +46,13 @@ class Trail {
   std::vector<Entry> m_entries;
 };
 
+// A write on the trail, or a plain one without a trail.
+template <class T>
+void write(Trail* trail, T& at, T value) {
+  if (trail)
+    trail->put(at, value);
+  else
+    at = value;
+}
+
 }  // namespace Prove
