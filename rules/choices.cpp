@@ -21,11 +21,13 @@ std::vector<Choice> Choice_set::offer() && {
 namespace {
 
 // Of each group of instances with equal keys, the last one, and its place in the rule's order.
-std::vector<std::pair<std::size_t, Instance>> last_of_each_group(const Rule& rule, const Structure& s) {
+std::vector<std::pair<std::size_t, Instance>> last_of_each_group(const Rule& rule, const Structure& s,
+                                                                 const std::function<void()>& each) {
   std::vector<std::pair<std::size_t, Instance>> last;
   std::unordered_map<Result_key, std::size_t, Result_key_hash> group;  // key -> place in `last`
   std::size_t order = 0;
   rule.each_instance(s, [&](Instance&& instance) {
+    if (each) each();
     auto [at, fresh] = group.try_emplace(rule.key(instance), last.size());
     if (fresh)
       last.emplace_back(order, std::move(instance));
@@ -41,14 +43,15 @@ std::vector<std::pair<std::size_t, Instance>> last_of_each_group(const Rule& rul
 
 // A rule with a key previews one instance of each group, added in the order of the groups' last
 // instances, so that of equal results from different groups the set keeps the last, as it would.
-std::vector<Choice> offered_choices(const Rule& rule, const Structure& s) {
+std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each) {
   Choice_set set;
   auto add = [&](Instance&& instance) {
+    if (each) each();
     Structure result = apply(rule, instance, s);
     set.add(std::move(instance), std::move(result));
   };
   if (rule.key)
-    for (auto& [order, instance] : last_of_each_group(rule, s)) add(std::move(instance));
+    for (auto& [order, instance] : last_of_each_group(rule, s, each)) add(std::move(instance));
   else
     rule.each_instance(s, add);
   return std::move(set).offer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,8 @@ class Choice_set {
   std::unordered_map<Structure, std::size_t, Types::Structure_hash> m_index;  // result -> place in m_choices
 };
 
-std::vector<Choice> offered_choices(const Rule& rule, const Structure& s);  // what a step with the rule lists
+// What a step with the rule lists. `each`, when given, is called before each instance is weighed and
+// before each is applied: a caller with a time limit stops a long listing by throwing from it.
+std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
 
 }  // namespace Prove

@@ -83,7 +83,7 @@ void Planner::take(const Rule& rule, const Instance& instance) {
   if (!offers(rule, instance, m_current)) throw Plan_stuck{};
   Move move{menu_number(rule), 0, 0, apply(rule, instance, m_current)};
   if (m_numbered) {  // its place in the listing, which costs a preview of every choice
-    std::vector<Choice> choices = offered_choices(rule, m_current);
+    std::vector<Choice> choices = offered_choices(rule, m_current, [&] { m_prover.check_time(); });
     auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
     if (chosen == choices.end()) throw Plan_stuck{};
     move.number = static_cast<std::size_t>(chosen - choices.begin()) + 1;

@@ -108,7 +108,7 @@ class Searcher {
   std::optional<Move> first_derivable(const Structure& s) {
     std::vector<Move> canonical, other;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
-      std::vector<Choice> choices = offered_choices(*rule, s);
+      std::vector<Choice> choices = offered_choices(*rule, s, [&] { m_prover.check_time(); });
       for (std::size_t i : trial_order(*rule, choices, s)) {
         Move m{menu_number(*rule), i + 1, choices.size(), choices[i].result};
         (is_canonical(m.result) && !has_negated_bot(m.result) ? canonical : other).push_back(m);
@@ -167,7 +167,7 @@ std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& 
   while (!at.is_atom_named("1")) {
     std::optional<Move> next;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
-      std::vector<Choice> choices = offered_choices(*rule, at);
+      std::vector<Choice> choices = offered_choices(*rule, at, [&] { prover.check_time(); });
       for (std::size_t i = 0; i < choices.size() && !next; ++i)
         if (prover.derivable(choices[i].result)) next = Move{menu_number(*rule), i + 1, choices.size(), choices[i].result};
       if (next) break;

@@ -22,17 +22,33 @@ bool has_negated_bot(const Structure& s) {
 
 namespace {
 
-// Bottom up: a list's elements of its own kind spliced into it, a list of one element replaced by it.
+// Appends the elements of s's list once flat: lists of its own kind spliced in, lists of one element
+// replaced by that element, at every depth. The elements so gathered are never lists of s's kind, and
+// a list of s's kind below hands its elements straight to `out`: a deep chain of one kind costs as
+// much as a flat list, not its square.
+void gather_flat(const Structure& s, std::vector<Structure>& out) {
+  for (const Structure& e : s.elements()) {
+    if (e.is_atom()) {
+      out.push_back(e);
+    } else if (e.kind() == s.kind()) {
+      gather_flat(e, out);
+    } else {
+      std::vector<Structure> inner;
+      gather_flat(e, inner);
+      if (inner.size() != 1)
+        out.push_back(Structure::compound(e.kind(), std::move(inner)));
+      else if (!inner.front().is_atom() && inner.front().kind() == s.kind())
+        out.insert(out.end(), inner.front().elements().begin(), inner.front().elements().end());
+      else
+        out.push_back(std::move(inner.front()));
+    }
+  }
+}
+
 Structure unwrapped_and_spliced(const Structure& s) {
   if (s.is_atom()) return s;
   std::vector<Structure> list;
-  for (const Structure& e : s.elements()) {
-    Structure flat = unwrapped_and_spliced(e);
-    if (flat.kind() == s.kind())
-      list.insert(list.end(), flat.elements().begin(), flat.elements().end());
-    else
-      list.push_back(std::move(flat));
-  }
+  gather_flat(s, list);
   if (list.size() == 1) return list.front();
   return Structure::compound(s.kind(), std::move(list));
 }

@@ -55,4 +55,23 @@ TEST(OfferedChoices, OnePreviewForEachKeyListsWhatEveryPreviewLists) {
   }
 }
 
+// The listing calls its caller back before it weighs or previews each instance, and a throw from
+// there ends it: a caller with a time limit is never held up by one long listing.
+TEST(OfferedChoices, CallsBackBeforeEachInstance) {
+  Structure s = Testing::parse("[ a | b | c | bot | ( -a * -b ) | ( -c * 1 ) | -a | a ]");
+  for (int number = 1; number <= 4; ++number) {
+    const Rule& rule = *Prove::menu[number].rule;
+    SCOPED_TRACE(rule.label);
+    std::size_t calls = 0;
+    std::vector<Choice> listed = Prove::offered_choices(rule, s, [&] { ++calls; });
+    EXPECT_GE(calls, Prove::instances(rule, s).size());
+    EXPECT_EQ(listed, Prove::offered_choices(rule, s));
+    if (calls == 0) continue;
+    struct Stop {};
+    std::size_t before_stop = 0;
+    EXPECT_THROW(Prove::offered_choices(rule, s, [&] { if (++before_stop == 1) throw Stop{}; }), Stop);
+    EXPECT_EQ(before_stop, 1U);
+  }
+}
+
 }  // namespace

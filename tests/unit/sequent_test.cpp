@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "bench/generate.h"
@@ -33,12 +34,44 @@ TEST(Sequent, CanonicalForm) {
       {"[ c | ( [ b | [ a ] ] ) ]", "[ a  | b  | c ]"},
       {"( a * [ ( b * ( c ) ) ] )", "( a  * b  * c )"},
       {"[ a | -a ]", "[ -a  | a ]"},
+      {"[ ( [ ( a * b ) ] ) | c ]", "[ c  | ( a  * b ) ]"},
+      {"( [ ( [ a | b ] ) ] * c )", "( c  * [ a  | b ] )"},
+      {"[ ( [ a | ( [ b ] ) ] ) | c ]", "[ a  | b  | c ]"},
+      {"( ( ( ( 1 * a ) * b ) * [ ( c ) ] ) * -a )", "( -a  * 1  * a  * b  * c )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
     Structure flat = Prove::canonical_form(Testing::parse(c.input));
     EXPECT_EQ(Testing::shown(flat), c.expected);
     EXPECT_TRUE(Prove::is_canonical(flat));
+  }
+}
+
+// The flat form of random typed structures, and of a chain nested ten thousand deep, is the one a
+// plain bottom-up unwrapping and splicing gives.
+TEST(Sequent, CanonicalFormAsBottomUp) {
+  std::function<Structure(const Structure&)> bottom_up = [&](const Structure& s) {
+    if (s.is_atom()) return s;
+    std::vector<Structure> list;
+    for (const Structure& e : s.elements()) {
+      Structure flat = bottom_up(e);
+      if (flat.kind() == s.kind())
+        list.insert(list.end(), flat.elements().begin(), flat.elements().end());
+      else
+        list.push_back(flat);
+    }
+    return list.size() == 1 ? list.front() : Structure::compound(s.kind(), std::move(list));
+  };
+  std::mt19937 random(31);
+  std::vector<Structure> typed;
+  for (int round = 0; round < 2000; ++round) typed.push_back(Testing::random_structure(random, 4, 8));
+  Structure chain = Structure::atom("1");
+  for (int depth = 0; depth < 10000; ++depth)
+    chain = Structure::compound(depth % 3 == 2 ? Types::Kind::Par : Types::Kind::Times, {chain, Structure::atom("1")});
+  typed.push_back(chain);
+  for (const Structure& s : typed) {
+    SCOPED_TRACE(Types::to_console(s).substr(0, 200));
+    EXPECT_EQ(Prove::canonical_form(s), Prove::sort_structure(bottom_up(s)));
   }
 }
 
