@@ -22,26 +22,40 @@ namespace {
 
 bool holds(unsigned kinds, Kind kind) { return (kinds >> static_cast<unsigned>(kind)) & 1; }
 
-// Splices the elements of every element of `kind` into the list; children are already flat.
-auto splice(Kind kind) {
-  return [kind](Kind list_kind, const List& list) -> std::optional<List> {
-    if (list_kind != kind || !holds(list.kinds(), kind)) return std::nullopt;
-    Types::List_builder out;
-    for (std::size_t c = 0; c < list.chunk_count(); ++c) {
-      const List::Chunk& chunk = list.chunk(c);
-      if (!holds(chunk.kinds, kind)) {
-        out.append_chunk(list.entries()[c].chunk);
-        continue;
-      }
-      for (const Structure& e : chunk) {
-        if (e.kind() == kind)
-          out.append(e.elements());
-        else
-          out.push(e);
-      }
+Structure flatten(const Structure& s, Kind kind, unsigned dirty);
+
+// Appends the elements of `list` as one flat list of `kind`: an element of that kind gives its own
+// elements, gathered the same way, and every other element is flattened below. A chain of one kind
+// nested deep is gathered in one pass, where splicing each level into the next would copy the
+// levels below it again at every level.
+void gather(const List& list, Kind kind, unsigned dirty, Types::List_builder& out) {
+  for (std::size_t c = 0; c < list.chunk_count(); ++c) {
+    const List::Chunk& chunk = list.chunk(c);
+    chunk.survey();
+    if (!(chunk.shape & dirty) && !holds(chunk.kinds, kind)) {
+      out.append_chunk(list.entries()[c].chunk);
+      continue;
     }
-    return out.finish();
-  };
+    for (const Structure& e : chunk) {
+      if (!e.is_atom() && e.kind() == kind)
+        gather(e.elements(), kind, dirty, out);
+      else
+        out.push(flatten(e, kind, dirty));
+    }
+  }
+}
+
+// Every list of `kind` with the lists of its kind within it spliced in; untouched subtrees come back
+// as the same nodes.
+Structure flatten(const Structure& s, Kind kind, unsigned dirty) {
+  if (s.is_atom() || !(s.shape() & dirty)) return s;
+  if (s.kind() != kind) {
+    auto below = map_elements(s.elements(), dirty, [&](const Structure& e) { return flatten(e, kind, dirty); });
+    return below ? Structure::compound(s.kind(), std::move(*below)) : s;
+  }
+  Types::List_builder out;
+  gather(s.elements(), kind, dirty, out);
+  return Structure::compound(kind, out.finish());
 }
 
 std::optional<List> sort_list(Kind, const List& list) {
@@ -51,8 +65,8 @@ std::optional<List> sort_list(Kind, const List& list) {
 
 }  // namespace
 
-Structure flatten_par(const Structure& s) { return map_lists(s, Types::shape_par_in_par, splice(Kind::Par)); }
-Structure flatten_times(const Structure& s) { return map_lists(s, Types::shape_times_in_times, splice(Kind::Times)); }
+Structure flatten_par(const Structure& s) { return flatten(s, Kind::Par, Types::shape_par_in_par); }
+Structure flatten_times(const Structure& s) { return flatten(s, Kind::Times, Types::shape_times_in_times); }
 Structure sort_structure(const Structure& s) { return map_lists(s, Types::shape_unsorted, sort_list); }
 
 Structure normalise(const Structure& s, bool sort) {
