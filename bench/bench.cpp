@@ -70,6 +70,15 @@ std::string deep(int depth) {
   return s;
 }
 
+// A times nested `depth` deep, one kind all the way, around [ -a | a ] and a 1 at every level.
+std::string chain(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "( ";
+  s += "[ -a | a ] ";
+  for (int i = 0; i < depth; ++i) s += "* 1 ) ";
+  return s;
+}
+
 struct Input {
   std::string line;   // what quillet reads
   std::string floor;  // for flat-sort: the atoms one per line, for `sort`; otherwise empty
@@ -111,6 +120,8 @@ std::vector<Workload> workloads() {
   all.push_back({"flat-sort", 1000000, flat_sort});
   for (int depth : {100000, 1000000})
     all.push_back({"deep", depth, [](int depth) { return Input{deep(depth) + "\n3\n1\n5\n0\nno\n", ""}; }});
+  for (int depth : {2000, 5000})
+    all.push_back({"chain", depth, [](int depth) { return Input{chain(depth) + "\n4\n1\n5\n0\nno\n", ""}; }});
   return all;
 }
 
