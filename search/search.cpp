@@ -57,10 +57,13 @@ bool partners_reachable(const Structure& s) {
 // The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
 // Each canonical structure without -bot that a choice reaches is the prover's to decide, the
 // candidates of one structure in rounds of growing allowances, so that no long refutation holds up a
-// short proof beside it.
+// short proof beside it. The ways remembered are forgotten once they take about `memory` bytes, and
+// found again when met: a long search of a structure the prover cannot take over (one with -bot)
+// does not take the machine's memory.
 class Searcher {
  public:
-  explicit Searcher(Sequent_prover& prover) : m_prover(prover) {}
+  explicit Searcher(Sequent_prover& prover, std::size_t memory = Sequent_prover::default_memory)
+      : m_prover(prover), m_memory(memory) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
   // root is decided element by element when no rule will reshape it: no rule moves anything between
@@ -85,6 +88,8 @@ class Searcher {
       way = first_derivable(s);
       m_open.erase(key);
     }
+    if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * nodes(s);  // the first structure met is the largest
+    if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
     m_known.emplace(key, way);
     return way.has_value();
   }
@@ -146,7 +151,16 @@ class Searcher {
     return order;
   }
 
+  static std::size_t nodes(const Structure& s) {
+    std::size_t n = 1;
+    if (!s.is_atom())
+      for (const Structure& e : s.elements()) n += nodes(e);
+    return n;
+  }
+
   Sequent_prover& m_prover;
+  std::size_t m_memory;
+  std::size_t m_entry_bytes = 0;  // about, per way remembered: its key and its result, most nodes of them their own
   std::size_t m_steps = 0;
   std::unordered_map<Structure, std::optional<Move>, Types::Structure_hash> m_known;  // sorted form -> a way on, if any
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
@@ -199,10 +213,10 @@ long twice_measure(const Structure& s) {
 namespace {
 
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
-                     Lane lane) {
+                     Lane lane, std::size_t memory) {
   if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
-  Sequent_prover prover(deadline);
+  Sequent_prover prover(deadline, true, memory);
   prover.enter(std::move(lane));
   auto claim = [&] {  // the verdict is this lane's to give, or another lane has given it
     if (!prover.claim()) throw Out_of_time{};
@@ -222,7 +236,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
     if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
-    Searcher searcher(prover);
+    Searcher searcher(prover, memory);
     if (!searcher.derivable(typed)) return refuted();
     claim();
     if (!with_moves) return {Verdict::Derivable, {}};
@@ -240,12 +254,13 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
 
 }  // namespace
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered, Lane lane) {
-  return search(typed, deadline, true, numbered, std::move(lane));
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered, Lane lane,
+                     std::size_t memory) {
+  return search(typed, deadline, true, numbered, std::move(lane), memory);
 }
 
 Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane) {
-  return search(typed, deadline, false, false, std::move(lane)).verdict;
+  return search(typed, deadline, false, false, std::move(lane), Sequent_prover::default_memory).verdict;
 }
 
 }  // namespace Prove

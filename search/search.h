@@ -31,8 +31,10 @@ long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, oth
 // `numbered`: whether each move carries its number in the listing and the listing's size (what
 // typing the moves needs); without, the derivation costs far less on big structures. `lane`: the
 // search's lane among several of the same structure (Unknown once another lane has the verdict).
+// `memory`: about as many bytes as each of the prover's verdicts and the ways through the dialogue's
+// choices may take before they are forgotten (and found again when met).
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true,
-                     Lane lane = {});
+                     Lane lane = {}, std::size_t memory = Sequent_prover::default_memory);
 Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});  // the verdict alone
 
 // Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,

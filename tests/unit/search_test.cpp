@@ -163,7 +163,8 @@ Structure typed_nesting(std::mt19937& random, const Structure& s) {
 }
 
 // Typed structures with units, -bot, nesting and one-element brackets: the search (the sequent prover
-// once canonical), every sequence of the dialogue's choices and the dialogue replaying the answers agree.
+// once canonical), every sequence of the dialogue's choices and the dialogue replaying the answers agree,
+// and so they do when the search forgets what it found as soon as it has found it (every other round).
 TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
   std::mt19937 random(17);
   Testing::Exhaustive_search rules;
@@ -173,7 +174,8 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
     Structure typed = Prove::sort_structure(typed_nesting(random, plain));
     SCOPED_TRACE(Testing::shown(typed));
     typed_nested += !Prove::is_canonical(typed);
-    Prove::Search_result found = Prove::search(typed, far_deadline());
+    Prove::Search_result found =
+        Prove::search(typed, far_deadline(), true, {}, round % 2 ? 0 : Prove::Sequent_prover::default_memory);
     ASSERT_NE(found.verdict, Verdict::Unknown);
     ASSERT_EQ(found.verdict == Verdict::Derivable, rules.derivable(typed));
     if (found.verdict != Verdict::Derivable) continue;
