@@ -72,6 +72,7 @@ class Searcher {
     if (s.is_atom_named("1")) return true;
     if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
     if (++m_steps % 64 == 0) m_prover.check_time();
+    if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * nodes(s);  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
     if (auto known = m_known.find(key); known != m_known.end()) return known->second.has_value();
     if (m_open.count(key)) return false;
@@ -88,7 +89,6 @@ class Searcher {
       way = first_derivable(s);
       m_open.erase(key);
     }
-    if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * nodes(s);  // the first structure met is the largest
     if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
     m_known.emplace(key, way);
     return way.has_value();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/large_stack.h"
 #include "rules/canonical.h"
 #include "rules/path.h"
 #include "tests/unit/helpers.h"
@@ -210,19 +211,21 @@ TEST(Canonical, AgreesWithThePlainDefinitionsOnRandomStructures) {
 // Chains nested thousands deep, in runs of one kind with one-element lists and wider lists among
 // them, flatten and normalise as the plain definitions do.
 TEST(Canonical, DeepChainsAgreeWithThePlainDefinitions) {
-  std::mt19937 random(5);
-  for (int round = 0; round < 4; ++round) {
-    Structure s = Structure::atom("a");
-    for (int depth = 0; depth < 3000; ++depth) {
-      Kind kind = (depth / (1 + round * 7)) % 2 ? Kind::Par : Kind::Times;
-      std::vector<Structure> list{s};
-      if (random() % 4 != 0) list.push_back(Testing::random_structure(random, 1, 3));
-      s = Structure::compound(kind, list);
+  Prove::run_with_large_stack([] {  // walks that recurse once per level
+    std::mt19937 random(5);
+    for (int round = 0; round < 4; ++round) {
+      Structure s = Structure::atom("a");
+      for (int depth = 0; depth < 3000; ++depth) {
+        Kind kind = (depth / (1 + round * 7)) % 2 ? Kind::Par : Kind::Times;
+        std::vector<Structure> list{s};
+        if (random() % 4 != 0) list.push_back(Testing::random_structure(random, 1, 3));
+        s = Structure::compound(kind, list);
+      }
+      expect_same(Prove::flatten_par(s), plain_flatten(s, Kind::Par));
+      expect_same(Prove::flatten_times(s), plain_flatten(s, Kind::Times));
+      for (bool sort : {true, false}) expect_same(Prove::normalise(s, sort), plain_normalise(s, sort));
     }
-    expect_same(Prove::flatten_par(s), plain_flatten(s, Kind::Par));
-    expect_same(Prove::flatten_times(s), plain_flatten(s, Kind::Times));
-    for (bool sort : {true, false}) expect_same(Prove::normalise(s, sort), plain_normalise(s, sort));
-  }
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "app/large_stack.h"
 #include "bench/generate.h"
 #include "rules/canonical.h"
 #include "rules/choices.h"
@@ -69,10 +70,12 @@ TEST(Sequent, CanonicalFormAsBottomUp) {
   for (int depth = 0; depth < 10000; ++depth)
     chain = Structure::compound(depth % 3 == 2 ? Types::Kind::Par : Types::Kind::Times, {chain, Structure::atom("1")});
   typed.push_back(chain);
-  for (const Structure& s : typed) {
-    SCOPED_TRACE(Types::to_console(s).substr(0, 200));
-    EXPECT_EQ(Prove::canonical_form(s), Prove::sort_structure(bottom_up(s)));
-  }
+  Prove::run_with_large_stack([&] {  // walks that recurse once per level
+    for (const Structure& s : typed) {
+      SCOPED_TRACE(Types::to_console(s).substr(0, 200));
+      EXPECT_EQ(Prove::canonical_form(s), Prove::sort_structure(bottom_up(s)));
+    }
+  });
 }
 
 // A trail takes back every write since a mark, the latest first, whatever the width of the place
