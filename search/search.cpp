@@ -115,6 +115,7 @@ class Searcher {
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
       std::vector<Choice> choices = offered_choices(*rule, s, [&] { m_prover.check_time(); });
       for (std::size_t i : trial_order(*rule, choices, s)) {
+        m_prover.check_time();  // each result is walked whole
         Move m{menu_number(*rule), i + 1, choices.size(), choices[i].result};
         (is_canonical(m.result) && !has_negated_bot(m.result) ? canonical : other).push_back(m);
       }

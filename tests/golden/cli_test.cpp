@@ -83,6 +83,21 @@ TEST_F(Cli, TheTimeoutHoldsWhereOneNameRepeatsThousandsOfTimes) {
   EXPECT_LT(seconds, 5.0);
 }
 
+TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
+  // A times nested 20,000 deep: its flat form, and each choice the dialogue lists for it, are as
+  // big as the whole. The answer comes when the limit passes, not many times later.
+  std::string chain;
+  for (int i = 0; i < 20000; ++i) chain += "( ";
+  chain += "1";
+  for (int i = 0; i < 20000; ++i) chain += " * 1 )";
+  auto start = std::chrono::steady_clock::now();
+  Testing::Outcome outcome = run({"prove", "--brief", "--timeout=0.5"}, chain + "\n");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.out.rfind("unknown\t", 0), 0u);
+  EXPECT_LT(seconds, 5.0);
+}
+
 // A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the
 // sequent proof the search finds, take the dialogue to the unit.
 TEST_F(Cli, AnswersOfAHundredAtomStructureReplay) {
