@@ -91,11 +91,11 @@ class Random {
 // The seed of a later attempt, when the first draw does not fit.
 std::uint64_t attempt_seed(std::uint64_t seed, int attempt) { return seed + 0x9e3779b97f4a7c15ULL * attempt; }
 
-// a, ..., z, aa, ab, ...
+// a, ..., z, aa, ab, ...; bot, a unit, as bot_.
 std::string name_of(std::size_t i) {
   std::string s;
   for (++i; i > 0; i /= 26) s.insert(s.begin(), static_cast<char>('a' + --i % 26));
-  return s;
+  return s == "bot" ? "bot_" : s;
 }
 
 // The sizes of k parts of n, each at least 2 (n >= 2k), cut at random places. The parts are even

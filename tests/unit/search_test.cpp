@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -190,6 +191,16 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
 // and bots among them: every one is derivable, whatever shortcut the prover takes, and the answers
 // replay. The typed ones carry nesting and one-element brackets that keep them derivable.
 // Derived without the listing's numbers, the steps are the same.
+// With thousands of names, the generated names pass bot (the unit) by: none of them is read as one.
+TEST(Search, GeneratedNamesAreNeverUnits) {
+  std::function<int(const Bench::Formula&)> negated_bots = [&](const Bench::Formula& f) {
+    int n = f.kind == Bench::Formula::Kind::NegAtom && f.name == "bot";
+    for (const Bench::Formula& e : f.elements) n += negated_bots(e);
+    return n;
+  };
+  for (std::uint64_t seed = 0; seed < 8; ++seed) EXPECT_EQ(negated_bots(Bench::derivable(4000, 2000, seed)), 0);
+}
+
 TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
   for (int atoms = 8; atoms <= 60; atoms += 4)
     for (std::uint64_t seed = 0; seed < 24; ++seed)
