@@ -72,7 +72,7 @@ class Searcher {
     if (s.is_atom_named("1")) return true;
     if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
     if (++m_steps % 64 == 0) m_prover.check_time();
-    if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * nodes(s);  // the first structure asked about is the largest
+    if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
     if (auto known = m_known.find(key); known != m_known.end()) return known->second.has_value();
     if (m_open.count(key)) return false;
@@ -150,13 +150,6 @@ class Searcher {
     };
     std::stable_partition(order.begin(), order.end(), forced);
     return order;
-  }
-
-  static std::size_t nodes(const Structure& s) {
-    std::size_t n = 1;
-    if (!s.is_atom())
-      for (const Structure& e : s.elements()) n += nodes(e);
-    return n;
   }
 
   Sequent_prover& m_prover;
