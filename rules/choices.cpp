@@ -5,11 +5,16 @@
 namespace Prove {
 
 void Choice_set::add(Instance instance, Structure result) {
-  auto [at, fresh] = m_index.try_emplace(result, m_choices.size());
-  if (fresh)
-    m_choices.push_back(Choice{std::move(instance), std::move(result)});
-  else
-    m_choices[at->second].instance = std::move(instance);
+  std::size_t hash = result.hash();
+  for (auto [at, end] = m_index.equal_range(hash); at != end; ++at) {
+    Choice& earlier = m_choices[at->second];
+    if ((m_remake ? m_remake(earlier.instance) : earlier.result) == result) {
+      earlier.instance = std::move(instance);
+      return;
+    }
+  }
+  m_index.emplace(hash, m_choices.size());
+  m_choices.push_back(Choice{std::move(instance), m_remake ? Structure{} : std::move(result)});
 }
 
 std::vector<Choice> Choice_set::offer() && {
@@ -39,12 +44,9 @@ std::vector<std::pair<std::size_t, Instance>> last_of_each_group(const Rule& rul
   return last;
 }
 
-}  // namespace
-
 // A rule with a key previews one instance of each group, added in the order of the groups' last
 // instances, so that of equal results from different groups the set keeps the last, as it would.
-std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each) {
-  Choice_set set;
+void list_into(Choice_set& set, const Rule& rule, const Structure& s, const std::function<void()>& each) {
   auto add = [&](Instance&& instance) {
     if (each) each();
     Structure result = apply(rule, instance, s);
@@ -54,7 +56,22 @@ std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const 
     for (auto& [order, instance] : last_of_each_group(rule, s, each)) add(std::move(instance));
   else
     rule.each_instance(s, add);
+}
+
+}  // namespace
+
+std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each) {
+  Choice_set set;
+  list_into(set, rule, s, each);
   return std::move(set).offer();
+}
+
+std::vector<Instance> offered_instances(const Rule& rule, const Structure& s, const std::function<void()>& each) {
+  Choice_set set([&](const Instance& instance) { return apply(rule, instance, s); });
+  list_into(set, rule, s, each);
+  std::vector<Instance> listed;
+  for (Choice& c : std::move(set).offer()) listed.push_back(std::move(c.instance));
+  return listed;
 }
 
 }  // namespace Prove

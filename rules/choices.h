@@ -20,16 +20,30 @@ struct Choice {  // an instance and the structure it gives
 // with a million instances giving one result holds one result. Equal results are found by hash.
 class Choice_set {
  public:
+  using Remake = std::function<Structure(const Instance&)>;
+
+  Choice_set() = default;
+  // Keeps the results' hashes but not the results, which `remake` gives again from their instances
+  // when a later result's hash meets one: a listing of many big results then holds none of them.
+  explicit Choice_set(Remake remake) : m_remake(std::move(remake)) {}
+
   void add(Instance instance, Structure result);
-  std::vector<Choice> offer() &&;  // the survivors sorted by instance, then by result
+  // The survivors sorted by instance, then by result; without their results (the empty atom in
+  // their place) when the set keeps none.
+  std::vector<Choice> offer() &&;
 
  private:
   std::vector<Choice> m_choices;
-  std::unordered_map<Structure, std::size_t, Types::Structure_hash> m_index;  // result -> place in m_choices
+  std::unordered_multimap<std::size_t, std::size_t> m_index;  // a result's hash -> its place in m_choices
+  Remake m_remake;
 };
 
 // What a step with the rule lists. `each`, when given, is called before each instance is weighed and
 // before each is applied: a caller with a time limit stops a long listing by throwing from it.
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
+// The instances of those choices, in the same order, the results made only to tell equal ones
+// apart and then let go: for a caller that needs a few results at a time, on structures whose whole
+// listing would take more memory than there is.
+std::vector<Instance> offered_instances(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
 
 }  // namespace Prove

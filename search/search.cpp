@@ -108,43 +108,57 @@ class Searcher {
   }
 
  private:
+  struct Option {  // a choice listed, its result made again when it is weighed
+    const Rule* rule;
+    Instance instance;
+    std::size_t number, offered;
+  };
+
   // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
-  // occurs just twice in the whole structure (the pairing every proof must make), then the rest.
+  // occurs just twice in the whole structure (the pairing every proof must make), then the rest. No
+  // more than one result is held at a time: on a big structure the listing's results together would
+  // take far more memory than their instances.
   std::optional<Move> first_derivable(const Structure& s) {
-    std::vector<Move> canonical, other;
+    std::vector<Option> canonical, other;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
-      std::vector<Choice> choices = offered_choices(*rule, s, [&] { m_prover.check_time(); });
-      for (std::size_t i : trial_order(*rule, choices, s)) {
+      std::vector<Instance> offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
+      for (std::size_t i : trial_order(*rule, offered, s)) {
         m_prover.check_time();  // each result is walked whole
-        Move m{menu_number(*rule), i + 1, choices.size(), choices[i].result};
-        (is_canonical(m.result) && !has_negated_bot(m.result) ? canonical : other).push_back(m);
+        Structure result = apply(*rule, offered[i], s);
+        (is_canonical(result) && !has_negated_bot(result) ? canonical : other)
+            .push_back({rule, std::move(offered[i]), i + 1, offered.size()});
       }
     }
+    auto move = [&](const Option& o) {
+      m_prover.check_time();
+      return Move{menu_number(*o.rule), o.number, o.offered, apply(*o.rule, o.instance, s)};
+    };
     std::vector<bool> refuted(canonical.size(), false);
     for (std::size_t round = 0;; ++round) {
       bool open = false;
       for (std::size_t i = 0; i < canonical.size(); ++i) {
         if (refuted[i]) continue;
-        std::optional<bool> verdict = m_prover.derivable_within(canonical[i].result, std::size_t{4096} << (2 * round));
-        if (verdict == true) return canonical[i];
+        Move m = move(canonical[i]);
+        std::optional<bool> verdict = m_prover.derivable_within(m.result, std::size_t{4096} << (2 * round));
+        if (verdict == true) return m;
         refuted[i] = verdict.has_value();
         open = open || !verdict;
       }
       if (round == 0)
-        for (const Move& m : other)
-          if (derivable(m.result)) return m;
+        for (const Option& o : other)
+          if (Move m = move(o); derivable(m.result)) return m;
       if (!open) return std::nullopt;
     }
   }
 
-  static std::vector<std::size_t> trial_order(const Rule& rule, const std::vector<Choice>& choices, const Structure& s) {
-    std::vector<std::size_t> order(choices.size());
+  static std::vector<std::size_t> trial_order(const Rule& rule, const std::vector<Instance>& offered, const Structure& s) {
+    std::vector<std::size_t> order(offered.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (&rule != &ai_rule) return order;
     Atom_counts counts;
     count_atoms(s, counts);
     auto forced = [&](std::size_t i) {
-      const Structure& atom = choices[i].instance.first.structure;
+      const Structure& atom = offered[i].first.structure;
       auto found = counts.find(atom.name());
       return found != counts.end() && found->second.first + found->second.second == 2;
     };
@@ -170,14 +184,16 @@ std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& 
   } catch (const Plan_stuck&) {
   }
   std::vector<Move> moves = planner.moves();
-  Searcher searcher(prover);
   Structure at = planner.current();
   while (!at.is_atom_named("1")) {
     std::optional<Move> next;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
-      std::vector<Choice> choices = offered_choices(*rule, at, [&] { prover.check_time(); });
-      for (std::size_t i = 0; i < choices.size() && !next; ++i)
-        if (prover.derivable(choices[i].result)) next = Move{menu_number(*rule), i + 1, choices.size(), choices[i].result};
+      std::vector<Instance> offered = offered_instances(*rule, at, [&] { prover.check_time(); });
+      for (std::size_t i = 0; i < offered.size() && !next; ++i) {
+        prover.check_time();
+        Move m{menu_number(*rule), i + 1, offered.size(), apply(*rule, offered[i], at)};
+        if (prover.derivable(m.result)) next = std::move(m);
+      }
       if (next) break;
     }
     if (!next) throw Plan_stuck{};  // cannot happen: a derivable structure has a derivable choice

@@ -24,7 +24,8 @@ std::vector<Choice> every_preview(const Rule& rule, const Structure& s) {
 
 // Random structures over a few names, as typed (only sorted) and as a rule leaves them: the
 // listing that previews one instance of each key is the listing that previews them all, instance
-// for instance and byte for byte, and instances with equal keys give equal results.
+// for instance and byte for byte, with or without holding its results, and instances with equal
+// keys give equal results.
 TEST(OfferedChoices, OnePreviewForEachKeyListsWhatEveryPreviewLists) {
   std::mt19937 random(23);
   for (int round = 0; round < 1000; ++round) {
@@ -35,9 +36,12 @@ TEST(OfferedChoices, OnePreviewForEachKeyListsWhatEveryPreviewLists) {
         const Rule& rule = *Prove::menu[number].rule;
         SCOPED_TRACE(rule.label);
         std::vector<Choice> grouped = Prove::offered_choices(rule, s), plain = every_preview(rule, s);
+        std::vector<Instance> bare = Prove::offered_instances(rule, s);  // the results let go as made
         ASSERT_EQ(grouped.size(), plain.size());
+        ASSERT_EQ(bare.size(), plain.size());
         for (std::size_t i = 0; i < plain.size(); ++i) {
           EXPECT_EQ(grouped[i].instance, plain[i].instance);
+          EXPECT_EQ(bare[i], plain[i].instance);
           EXPECT_EQ(Types::to_console(grouped[i].result), Types::to_console(plain[i].result));
         }
         if (!rule.key) continue;
