@@ -138,4 +138,12 @@ std::optional<Imbalance> first_imbalance(const Structure& s) {
 
 bool balanced(const Structure& s) { return !first_imbalance(s); }
 
+Bot_counts count_bots(const Structure& s) {
+  Bot_counts counts;
+  for_each_atom(s, [&](const Structure& atom) {
+    if (atom.name() == "bot") ++(atom.kind() == Types::Kind::Atom ? counts.bots : counts.negated_bots);
+  });
+  return counts;
+}
+
 }  // namespace Prove

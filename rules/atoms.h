@@ -60,4 +60,9 @@ std::optional<Imbalance> first_imbalance(const Structure& s);
 // For each atom name other than 1 and bot, as many positive as negated occurrences: every rule keeps it.
 bool balanced(const Structure& s);
 
+struct Bot_counts {  // a -bot goes only with a bot (ai), a bot also alone (u1) or with a 1
+  long bots = 0, negated_bots = 0;
+};
+Bot_counts count_bots(const Structure& s);  // the bots and -bots at any depth
+
 }  // namespace Prove

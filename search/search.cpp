@@ -17,40 +17,54 @@ using Types::Kind;
 
 namespace {
 
+struct Reachable_counts {
+  Atom_counts atoms;  // the units aside
+  Bot_counts bots;
+};
+
 // Nothing ever leaves an element of a times, and two elements of one times never share a par list
 // while both stand, so an atom whose partners all sit in sibling elements can never be paired.
 // Checks, bottom up, that what each element of every times lacks can still come from outside it.
-// `total` holds the counts of the whole structure; returns the counts of s, or nothing on a dead end.
-std::optional<Atom_counts> reachable_counts(const Structure& s, const Atom_counts& total) {
-  Atom_counts own;
+// A -bot goes only with a bot (ai), while a bot may also go alone (u1) or with a 1: a -bot needs a
+// bot, and a bot needs nothing. `total` holds the counts of the whole structure; returns the counts
+// of s, or nothing on a dead end.
+std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reachable_counts& total) {
+  Reachable_counts own;
   if (s.is_atom()) {
-    count_atoms(s, own);
+    count_atoms(s, own.atoms);
+    own.bots = count_bots(s);
     return own;
   }
-  Atom_counts lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
+  Atom_counts lacking;      // for a times: (negated lacking, positive lacking) summed over its elements
+  long lacking_bots = 0;    // for a times: the bots its elements lack
   for (const Structure& e : s.elements()) {
-    std::optional<Atom_counts> c = reachable_counts(e, total);
+    std::optional<Reachable_counts> c = reachable_counts(e, total);
     if (!c) return std::nullopt;
-    for (const auto& [name, pn] : *c) {
-      own[name].first += pn.first;
-      own[name].second += pn.second;
+    for (const auto& [name, pn] : c->atoms) {
+      own.atoms[name].first += pn.first;
+      own.atoms[name].second += pn.second;
       if (s.kind() == Kind::Times) {
         lacking[name].first += std::max(0L, pn.first - pn.second);
         lacking[name].second += std::max(0L, pn.second - pn.first);
       }
     }
+    own.bots.bots += c->bots.bots;
+    own.bots.negated_bots += c->bots.negated_bots;
+    if (s.kind() == Kind::Times) lacking_bots += std::max(0L, c->bots.negated_bots - c->bots.bots);
   }
   for (const auto& [name, need] : lacking) {
-    const auto& all = total.at(name);
-    const auto& inside = own[name];
+    const auto& all = total.atoms.at(name);
+    const auto& inside = own.atoms[name];
     if (need.first > all.second - inside.second || need.second > all.first - inside.first) return std::nullopt;
   }
+  if (lacking_bots > total.bots.bots - own.bots.bots) return std::nullopt;
   return own;
 }
 
 bool partners_reachable(const Structure& s) {
-  Atom_counts total;
-  count_atoms(s, total);
+  Reachable_counts total{{}, count_bots(s)};
+  count_atoms(s, total.atoms);
+  if (total.bots.negated_bots > total.bots.bots) return false;
   return reachable_counts(s, total).has_value();
 }
 

@@ -22,6 +22,8 @@ std::string occurrences(long n) { return std::to_string(n) + (n == 1 ? " time" :
 std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline) {
   if (std::optional<Imbalance> off = first_imbalance(typed))
     return "atom " + off->name + " occurs " + occurrences(off->positive) + ", -" + off->name + " " + occurrences(off->negated);
+  if (Bot_counts b = count_bots(typed); b.negated_bots > b.bots)
+    return "atom bot occurs " + occurrences(b.bots) + ", -bot " + occurrences(b.negated_bots);
   if (long twice = twice_measure(typed); twice != 2)
     return "the measure is " + std::to_string(twice / 2) + "; a derivable structure has measure 1";
   // The only choice there is, step after step, until none is left.

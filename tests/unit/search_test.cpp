@@ -55,6 +55,8 @@ TEST(Search, Verdicts) {
       {"[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]", Verdict::Derivable},
       {"[ -bot | bot ]", Verdict::Derivable},
       {"[ -bot | ( bot * [ a | -a ] ) ]", Verdict::Derivable},
+      {"( -bot * [ a | -a ] )", Verdict::Not_derivable},   // a -bot goes only with a bot
+      {"( -bot * [ bot | 1 ] )", Verdict::Not_derivable},  // ... and not with one in a sibling element
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
@@ -73,6 +75,8 @@ TEST(Search, WhyNotDerivable) {
       {"bot", "the measure is 0; a derivable structure has measure 1"},
       {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
       {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
+      {"( -bot * [ a | -a ] )", "atom bot occurs 0 times, -bot 1 time"},
+      {"[ bot | ( -bot * -bot * [ a | -a ] ) ]", "atom bot occurs 1 time, -bot 2 times"},
       {"[ [ a | -a ] ]", "no rule applies to [ 1 ]"},
       {"[ 1 ]", "no rule applies to [ 1 ]"},
       {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ]"},
@@ -112,6 +116,10 @@ TEST(Search, InvariantsHoldUnderEveryRuleApplication) {
       SCOPED_TRACE(Testing::shown(s) + "  ->  " + Testing::shown(next));
       EXPECT_EQ(Prove::twice_measure(next), Prove::twice_measure(s));
       EXPECT_EQ(Prove::balanced(next), Prove::balanced(s));
+      // A -bot leaves only with a bot, which may also leave alone: no rule adds either.
+      Prove::Bot_counts before = Prove::count_bots(s), after = Prove::count_bots(next);
+      EXPECT_LE(after.negated_bots, before.negated_bots);
+      EXPECT_LE(after.bots - after.negated_bots, before.bots - before.negated_bots);
       s = next;
     }
   }
