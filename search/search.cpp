@@ -68,6 +68,18 @@ bool partners_reachable(const Structure& s) {
   return reachable_counts(s, total).has_value();
 }
 
+// s with a 1 for each -bot. The dialogue's choices on s are choices on it too, giving the same results
+// so changed: a -bot and a bot that ai pairs are a 1 and a bot it pairs, a -bot never lets an element
+// move (nothing has it as its dual) where a 1 may, and u2 removes the same 1s. So a derivable s makes
+// it derivable, and a refutation of it refutes s; without -bot, the prover decides its flat form.
+Structure with_ones_for_negated_bots(const Structure& s) {
+  if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot" ? Structure::atom("1") : s;
+  if (!has_negated_bot(s)) return s;
+  std::vector<Structure> elements;
+  for (const Structure& e : s.elements()) elements.push_back(with_ones_for_negated_bots(e));
+  return Structure::compound(s.kind(), std::move(elements));
+}
+
 // The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
 // Each canonical structure without -bot that a choice reaches is the prover's to decide, the
 // candidates of one structure in rounds of growing allowances, so that no long refutation holds up a
@@ -88,10 +100,10 @@ class Searcher {
     if (++m_steps % 64 == 0) m_prover.check_time();
     if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
-    if (auto known = m_known.find(key); known != m_known.end()) return known->second.has_value();
+    if (auto known = m_known.find(key); known != m_known.end()) return known->second.move.has_value();
     if (m_open.count(key)) return false;
     std::optional<Move> way;
-    if (!partners_reachable(s)) {
+    if (!partners_reachable(s) || refuted_with_ones(s)) {
       way = std::nullopt;
     } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
       bool all = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
@@ -104,24 +116,36 @@ class Searcher {
       m_open.erase(key);
     }
     if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
-    m_known.emplace(key, way);
-    return way.has_value();
+    bool found = way.has_value();
+    m_known.emplace(key, Way{s, std::move(way)});
+    return found;
   }
 
-  // The moves of a derivable structure, up to the first canonical structure without -bot.
+  // The moves of a derivable structure, up to the first canonical structure without -bot. A way
+  // remembered for another order of s (u1 and u2 leave lists unsorted) is numbered in that one's
+  // listing: s's own choices are weighed again, their results mostly known by then.
   std::vector<Move> derivation(Structure s) {
     std::vector<Move> moves;
     while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
       derivable(s);
       auto known = m_known.find(sort_structure(s));
-      if (known == m_known.end() || !known->second) internal_error(13);  // s was found derivable, so one of its choices is
-      moves.push_back(*known->second);
-      s = known->second->result;
+      if (known == m_known.end() || !known->second.move) internal_error(13);  // s was found derivable, so one of its choices is
+      std::optional<Move> next = known->second.from == s ? known->second.move : first_derivable(s);
+      if (!next) internal_error(13);
+      moves.push_back(*next);
+      s = next->result;
     }
     return moves;
   }
 
  private:
+  // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
+  bool refuted_with_ones(const Structure& s) {
+    if (!has_negated_bot(s)) return false;
+    return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), relaxed_steps) == false;
+  }
+  static constexpr std::size_t relaxed_steps = 4096;
+
   struct Option {  // a choice listed, its result made again when it is weighed
     const Rule* rule;
     Instance instance;
@@ -184,7 +208,11 @@ class Searcher {
   std::size_t m_memory;
   std::size_t m_entry_bytes = 0;  // about, per way remembered: its key and its result, most nodes of them their own
   std::size_t m_steps = 0;
-  std::unordered_map<Structure, std::optional<Move>, Types::Structure_hash> m_known;  // sorted form -> a way on, if any
+  struct Way {
+    Structure from;            // the structure of that sorted form whose choices were weighed
+    std::optional<Move> move;  // numbered in its listing: a way on, if any
+  };
+  std::unordered_map<Structure, Way, Types::Structure_hash> m_known;  // by sorted form
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
 };
 

@@ -195,10 +195,6 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
   EXPECT_GT(typed_nested, 1000);
 }
 
-// Conclusions of random proofs in the sequent calculus, of 8 to 60 atoms with names repeating, units
-// and bots among them: every one is derivable, whatever shortcut the prover takes, and the answers
-// replay. The typed ones carry nesting and one-element brackets that keep them derivable.
-// Derived without the listing's numbers, the steps are the same.
 // With thousands of names, the generated names pass bot (the unit) by: none of them is read as one.
 TEST(Search, GeneratedNamesAreNeverUnits) {
   std::function<int(const Bench::Formula&)> negated_bots = [&](const Bench::Formula& f) {
@@ -209,6 +205,22 @@ TEST(Search, GeneratedNamesAreNeverUnits) {
   for (std::uint64_t seed = 0; seed < 8; ++seed) EXPECT_EQ(negated_bots(Bench::derivable(4000, 2000, seed)), 0);
 }
 
+// A way found through one order of a structure is numbered in that order's listing. Met again in
+// another order (u1 and u2 leave lists unsorted), the structure is numbered by its own listing: here
+// the answers once chose a fourth ai instance where the dialogue listed two.
+TEST(Search, AnswersNumberEachStructureByItsOwnListing) {
+  Structure s = Prove::sort_structure(Testing::parse(
+      "[ j | ( -j * g ) | ( -b * h ) | ( i * c * -h ) | ( j * -i ) | ( [ h | ( -h * -bot ) ] * -j ) | ( -g * -a ) |"
+      " ( -a * -j ) | ( b * -c ) | j | ( a * a ) | bot ]"));
+  Prove::Search_result found = Prove::search(s, far_deadline());
+  ASSERT_EQ(found.verdict, Verdict::Derivable);
+  EXPECT_TRUE(replays_to_done(s, found.moves));
+}
+
+// Conclusions of random proofs in the sequent calculus, of 8 to 60 atoms with names repeating, units
+// and bots among them: every one is derivable, whatever shortcut the prover takes, and the answers
+// replay. The typed ones carry nesting and one-element brackets that keep them derivable.
+// Derived without the listing's numbers, the steps are the same.
 TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
   for (int atoms = 8; atoms <= 60; atoms += 4)
     for (std::uint64_t seed = 0; seed < 24; ++seed)
