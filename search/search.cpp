@@ -81,9 +81,10 @@ Structure with_ones_for_negated_bots(const Structure& s) {
 }
 
 // The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
-// Each canonical structure without -bot that a choice reaches is the prover's to decide, the
-// candidates of one structure in rounds of growing allowances, so that no long refutation holds up a
-// short proof beside it. The ways remembered are forgotten once they take about `memory` bytes, and
+// Each canonical structure without -bot that a choice reaches is the prover's to decide, and each
+// other one is searched the same way; the choices of one structure are weighed in rounds of growing
+// allowances, so that no long refutation holds up a short proof beside it. Only what is decided
+// within an allowance is remembered: the ways remembered are forgotten once they take about `memory` bytes, and
 // found again when met: a long search of a structure the prover cannot take over (one with -bot)
 // does not take the machine's memory.
 class Searcher {
@@ -96,7 +97,7 @@ class Searcher {
   // the elements of a canonical times.
   bool derivable(const Structure& s) {
     if (s.is_atom_named("1")) return true;
-    if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
+    if (is_canonical(s) && !has_negated_bot(s)) return prover_derivable(s);
     if (++m_steps % 64 == 0) m_prover.check_time();
     if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
@@ -111,9 +112,13 @@ class Searcher {
       });
       if (all) way = first_derivable(s);
     } else {
+      struct Open {  // on the current path while its choices are weighed, however that ends
+        std::unordered_set<Structure, Types::Structure_hash>& open;
+        const Structure& key;
+        ~Open() { open.erase(key); }
+      } on_path{m_open, key};
       m_open.insert(key);
       way = first_derivable(s);
-      m_open.erase(key);
     }
     if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
     bool found = way.has_value();
@@ -142,7 +147,26 @@ class Searcher {
   // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
   bool refuted_with_ones(const Structure& s) {
     if (!has_negated_bot(s)) return false;
-    return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), relaxed_steps) == false;
+    bool refuted = m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), relaxed_steps) == false;
+    check_allowance();
+    return refuted;
+  }
+
+  // Allowances, as the prover's: the work of weighing a choice within one, nested, ends at the
+  // innermost end. Work is the prover's steps and the choices listed and made.
+  std::size_t work() const { return m_prover.steps() + m_weighed; }
+  void check_allowance() const { m_allowances.check(work()); }
+  std::size_t remaining() const { return m_allowances.remaining(work()); }
+  // Whether s is derivable, nothing when that takes more work than `steps`.
+  std::optional<bool> derivable_within(const Structure& s, std::size_t steps) {
+    return m_allowances.within(work(), steps, [&] { return derivable(s); });
+  }
+  // The prover's verdict on a canonical structure without -bot, within what is left of the allowances.
+  bool prover_derivable(const Structure& s) {
+    if (m_allowances.depth() == 0) return m_prover.derivable(s);
+    std::optional<bool> verdict = m_prover.derivable_within(s, remaining());
+    if (!verdict) throw Allowances::Spent{m_allowances.depth() - 1};  // the innermost, at least, ran out
+    return *verdict;
   }
   static constexpr std::size_t relaxed_steps = 4096;
 
@@ -153,38 +177,53 @@ class Searcher {
   };
 
   // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
-  // occurs just twice in the whole structure (the pairing every proof must make), then the rest. No
-  // more than one result is held at a time: on a big structure the listing's results together would
-  // take far more memory than their instances.
+  // occurs just twice in the whole structure (the pairing every proof must make), then the rest;
+  // those whose result the prover decides (canonical, without -bot) before those whose result is
+  // searched the same way. Each is weighed in rounds of growing allowances, so that no long
+  // refutation holds up a short derivation beside it, nor a wide search below one choice all those
+  // after it. No more than one result is held at a time: on a big structure the listing's results
+  // together would take far more memory than their instances.
   std::optional<Move> first_derivable(const Structure& s) {
-    std::vector<Option> canonical, other;
+    std::vector<Option> options;
+    std::size_t canonical = 0;  // the first options
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
       std::vector<Instance> offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
+      m_weighed += offered.size();
       for (std::size_t i : trial_order(*rule, offered, s)) {
         m_prover.check_time();  // each result is walked whole
+        ++m_weighed;
         Structure result = apply(*rule, offered[i], s);
-        (is_canonical(result) && !has_negated_bot(result) ? canonical : other)
-            .push_back({rule, std::move(offered[i]), i + 1, offered.size()});
+        Option o{rule, std::move(offered[i]), i + 1, offered.size()};
+        if (is_canonical(result) && !has_negated_bot(result))
+          options.insert(options.begin() + static_cast<std::ptrdiff_t>(canonical++), std::move(o));
+        else
+          options.push_back(std::move(o));
       }
     }
+    check_allowance();
     auto move = [&](const Option& o) {
       m_prover.check_time();
+      ++m_weighed;
       return Move{menu_number(*o.rule), o.number, o.offered, apply(*o.rule, o.instance, s)};
     };
-    std::vector<bool> refuted(canonical.size(), false);
+    std::vector<bool> settled(options.size(), false);
     for (std::size_t round = 0;; ++round) {
       bool open = false;
-      for (std::size_t i = 0; i < canonical.size(); ++i) {
-        if (refuted[i]) continue;
-        Move m = move(canonical[i]);
-        std::optional<bool> verdict = m_prover.derivable_within(m.result, std::size_t{4096} << (2 * round));
+      std::size_t steps = std::size_t{4096} << (2 * std::min<std::size_t>(round, 24));
+      for (std::size_t i = 0; i < options.size(); ++i) {
+        if (settled[i]) continue;
+        Move m = move(options[i]);
+        std::optional<bool> verdict;
+        if (i < canonical) {
+          verdict = m_prover.derivable_within(m.result, std::min(steps, remaining()));
+          check_allowance();
+        } else {
+          verdict = derivable_within(m.result, steps);
+        }
         if (verdict == true) return m;
-        refuted[i] = verdict.has_value();
+        settled[i] = verdict.has_value();
         open = open || !verdict;
       }
-      if (round == 0)
-        for (const Option& o : other)
-          if (Move m = move(o); derivable(m.result)) return m;
       if (!open) return std::nullopt;
     }
   }
@@ -208,6 +247,8 @@ class Searcher {
   std::size_t m_memory;
   std::size_t m_entry_bytes = 0;  // about, per way remembered: its key and its result, most nodes of them their own
   std::size_t m_steps = 0;
+  std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
+  Allowances m_allowances;          // of the choices being weighed
   struct Way {
     Structure from;            // the structure of that sorted form whose choices were weighed
     std::optional<Move> move;  // numbered in its listing: a way on, if any

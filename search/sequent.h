@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "search/allowance.h"
 #include "search/trail.h"
 #include "types/structure.h"
 
@@ -73,6 +74,7 @@ class Sequent_prover {
   // `slow` when due.
   void check_time();
   bool claim();  // whether this lane gives the verdict it reached: false when another lane came first
+  std::size_t steps() const { return m_steps; }  // taken so far, every search and allowance together
 
   bool derivable(const Structure& s);      // s canonical and without -bot
   std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
@@ -113,9 +115,6 @@ class Sequent_prover {
   };
   enum class Net_verdict { Incorrect, Correct, Open };
   enum class Outcome { Refuted, Proved, Unknown };  // Unknown: the allowance ran out first
-  struct Spent {  // the allowance of the attempt at this depth of m_ends ran out
-    std::size_t level;
-  };
   struct Focus_record {  // of a times, over the attempts so far
     std::uint32_t tried = 0;    // taken as the focus
     std::uint32_t ran_out = 0;  // of those, still being tried when an allowance ran out
@@ -156,7 +155,7 @@ class Sequent_prover {
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
-  void tick();                               // one step: Out_of_time past the deadline, Spent past an allowance
+  void tick();                               // one step: Out_of_time past the deadline, Allowances::Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones
   void skip_noise(std::size_t draws);        // as many noise() calls, their values unused
@@ -176,7 +175,7 @@ class Sequent_prover {
   std::size_t m_steps = 0;
   std::uint64_t m_random = 0;
   std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices
-  std::vector<std::size_t> m_ends;  // per attempt under way, outermost first: the step where its allowance ends
+  Allowances m_allowances;  // of the attempts under way
   std::vector<Focus_record> m_focus_records;  // per formula, those of the times taken as focuses
   std::vector<Id> m_focus_path;               // the focuses being tried, outermost first
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
@@ -188,20 +187,7 @@ class Sequent_prover {
 
 template <class Attempt>
 inline Sequent_prover::Outcome Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
-  std::size_t level = m_ends.size();
-  m_ends.push_back(std::min(m_steps + steps, m_ends.empty() ? SIZE_MAX : m_ends.back()));
-  try {
-    Outcome outcome = attempt();
-    m_ends.resize(level);
-    return outcome;
-  } catch (const Spent& spent) {
-    m_ends.resize(level);
-    if (spent.level < level) throw;
-    return Outcome::Unknown;
-  } catch (...) {
-    m_ends.resize(level);
-    throw;
-  }
+  return m_allowances.within(m_steps, steps, attempt).value_or(Outcome::Unknown);
 }
 
 }  // namespace Prove

@@ -141,11 +141,9 @@ bool Sequent_prover::claim() {
 void Sequent_prover::tick() {
   ++m_steps;
   if (m_steps % 128 == 1) check_time();  // from the first step on
-  if (!m_ends.empty() && m_steps > m_ends.back()) {
-    // The outermost allowance spent: the ends only shrink from outer to inner.
-    auto spent = std::partition_point(m_ends.begin(), m_ends.end(), [&](std::size_t end) { return end >= m_steps; });
+  if (m_allowances.spent(m_steps)) {
     for (Id f : m_focus_path) ++m_focus_records[f].ran_out;
-    throw Spent{static_cast<std::size_t>(spent - m_ends.begin())};
+    m_allowances.check(m_steps);
   }
 }
 
