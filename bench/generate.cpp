@@ -396,6 +396,26 @@ Formula near_miss(int atoms, int names, std::uint64_t seed) {
   }
 }
 
+// The first 1, depth first and left to right: whether the -bot in its place can still meet a bot
+// decides the verdict.
+Formula negated_bot(int atoms, int names, std::uint64_t seed) {
+  Formula f;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    f = typed(atoms, names, attempt_seed(seed, attempt));
+    std::vector<Formula*> stack{&f};
+    while (!stack.empty()) {
+      Formula* g = stack.back();
+      stack.pop_back();
+      if (g->kind == Kind::Atom && g->name == "1") {
+        *g = neg_atom("bot");
+        return f;
+      }
+      for (auto e = g->elements.rbegin(); e != g->elements.rend(); ++e) stack.push_back(&*e);
+    }
+  }
+  return f;
+}
+
 Formula random_structure(int atoms, int names, std::uint64_t seed) {
   Random random(seed);
   return random_tree(atoms, static_cast<std::size_t>(std::max(names, 1)), random);

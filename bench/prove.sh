@@ -2,7 +2,7 @@
 # Builds the release binary and times `quillet prove` on generated structures, one whole process per
 # structure, and prints the table: bench/prove.sh [SAMPLES] [LIMIT-SECONDS] [KIND...]
 # (10 samples and 1 s by default; 5 x LIMIT from 500 atoms; KIND: derivable, derivable-6, typed,
-# near-miss, random, classic).
+# near-miss, negated-bot, random, classic).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages g++ cmake make

@@ -69,6 +69,7 @@ std::vector<Row> rows() {
   add("derivable-6", sizes, false, false, Bench::derivable);
   add("typed", sizes, true, false, Bench::typed);
   add("near-miss", {16, 24, 32, 40, 60}, true, false, Bench::near_miss);
+  add("negated-bot", {20, 40, 60, 100}, true, false, Bench::negated_bot);
   add("random", sizes, true, true, Bench::random_structure);
   all.push_back({"classic", 10, 3, 1.0, true, [](std::uint64_t) { return Bench::classic(); }});
   return all;
@@ -86,7 +87,7 @@ std::vector<std::string> texts(const std::vector<Formula>& structures) {
   return out;
 }
 
-bool should_be_derivable(const Row& row) { return row.kind != "near-miss" && row.kind != "random"; }
+bool should_be_derivable(const Row& row) { return row.kind != "near-miss" && row.kind != "random" && row.kind != "negated-bot"; }
 
 struct Run {
   double seconds;
