@@ -1,6 +1,7 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,7 +175,31 @@ class Searcher {
     const Rule* rule;
     Instance instance;
     std::size_t number, offered;
+    std::size_t distance = 0;  // between a -bot of its result and the nearest bot, in steps of the tree
   };
+
+  // The fewest steps through the tree from a -bot to a bot, a number past any tree when there is
+  // none. Each -bot leaves only next to a bot, so results where one stands nearer are weighed first.
+  static std::size_t bot_distance(const Structure& s) {
+    constexpr std::size_t none = SIZE_MAX / 4;
+    std::size_t best = none;
+    // Per subtree: the fewest steps down to a -bot and to a bot.
+    std::function<std::pair<std::size_t, std::size_t>(const Structure&)> walk = [&](const Structure& t) {
+      if (t.is_atom()) {
+        bool named = t.name() == "bot";
+        return std::pair{named && t.kind() == Kind::NegAtom ? 0 : none, named && t.kind() == Kind::Atom ? 0 : none};
+      }
+      std::pair<std::size_t, std::size_t> near{none, none};
+      for (const Structure& e : t.elements()) {
+        auto [negated, plain] = walk(e);
+        best = std::min({best, near.first + plain + 1, near.second + negated + 1});
+        near = {std::min(near.first, negated + 1), std::min(near.second, plain + 1)};
+      }
+      return near;
+    };
+    walk(s);
+    return best;
+  }
 
   // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
   // occurs just twice in the whole structure (the pairing every proof must make), then the rest;
@@ -194,12 +219,16 @@ class Searcher {
         ++m_weighed;
         Structure result = apply(*rule, offered[i], s);
         Option o{rule, std::move(offered[i]), i + 1, offered.size()};
-        if (is_canonical(result) && !has_negated_bot(result))
+        if (is_canonical(result) && !has_negated_bot(result)) {
           options.insert(options.begin() + static_cast<std::ptrdiff_t>(canonical++), std::move(o));
-        else
+        } else {
+          o.distance = bot_distance(result);
           options.push_back(std::move(o));
+        }
       }
     }
+    std::stable_sort(options.begin() + static_cast<std::ptrdiff_t>(canonical), options.end(),
+                     [](const Option& a, const Option& b) { return a.distance < b.distance; });
     check_allowance();
     auto move = [&](const Option& o) {
       m_prover.check_time();
