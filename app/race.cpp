@@ -15,7 +15,7 @@ namespace {
 Search_result run_lane(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
                        Lane lane) {
   if (with_moves) return search(typed, deadline, numbered, std::move(lane));
-  return {verdict_of(typed, deadline, std::move(lane)), {}};
+  return verdict_of(typed, deadline, std::move(lane));
 }
 
 }  // namespace
@@ -56,7 +56,9 @@ Search_result Race::run(const Structure& typed, std::chrono::steady_clock::time_
   }
   if (!posted) return own;
   std::optional<Search_result> won = finish();
-  return own.verdict == Verdict::Unknown && won ? std::move(*won) : own;
+  if (own.verdict != Verdict::Unknown || !won) return own;
+  won->scratch = std::move(own.scratch);  // lane 0's, on this thread: freed once the verdict is given
+  return std::move(*won);
 }
 
 std::optional<Search_result> Race::finish() {
@@ -92,18 +94,26 @@ void Race::serve(int index, std::size_t max_depth) {
     ++m_busy;
     lock.unlock();
     std::optional<Search_result> found;
+    Search_result result;
     try {  // everything this lane builds is its own, and is gone or handed over before it reports
       if (std::optional<Structure> typed = m_read(job.text, max_depth)) {
-        Search_result result = run_lane(*typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
-        if (result.verdict != Verdict::Unknown) found = std::move(result);
+        result = run_lane(*typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
+        if (result.verdict != Verdict::Unknown) {
+          result.scratch.reset();  // the moves it shares nodes with go to another thread
+          found = std::move(result);
+        }
       }
     } catch (...) {  // out of memory, say: this lane drops out, the others go on
       found.reset();
     }
     lock.lock();
     if (found && m_winner == index) m_won = std::move(found);
+    found.reset();
     --m_busy;
     m_idle.notify_all();
+    lock.unlock();
+    result = {};  // what a lane without a verdict built is freed after it reports, while the verdict is given
+    lock.lock();
   }
 }
 

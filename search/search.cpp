@@ -1,6 +1,7 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -334,11 +335,16 @@ long twice_measure(const Structure& s) {
 
 namespace {
 
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
-                     Lane lane, std::size_t memory) {
-  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
-  if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
-  Sequent_prover prover(deadline, true, memory);
+// What a search builds: the prover's verdicts and the ways through the dialogue's choices.
+struct Scratch {
+  Scratch(std::chrono::steady_clock::time_point deadline, std::size_t memory) : prover(deadline, true, memory) {}
+  Sequent_prover prover;
+  std::optional<Searcher> searcher;
+};
+
+Search_result search_in(Scratch& scratch, const Structure& typed, bool with_moves, bool numbered, Lane lane,
+                        std::size_t memory) {
+  Sequent_prover& prover = scratch.prover;
   prover.enter(std::move(lane));
   auto claim = [&] {  // the verdict is this lane's to give, or another lane has given it
     if (!prover.claim()) throw Out_of_time{};
@@ -358,7 +364,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
     if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
-    Searcher searcher(prover, memory);
+    Searcher& searcher = scratch.searcher.emplace(prover, memory);
     if (!searcher.derivable(typed)) return refuted();
     claim();
     if (!with_moves) return {Verdict::Derivable, {}};
@@ -374,6 +380,16 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   }
 }
 
+Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
+                     Lane lane, std::size_t memory) {
+  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
+  if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
+  auto scratch = std::make_shared<Scratch>(deadline, memory);
+  Search_result result = search_in(*scratch, typed, with_moves, numbered, std::move(lane), memory);
+  result.scratch = std::move(scratch);
+  return result;
+}
+
 }  // namespace
 
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered, Lane lane,
@@ -381,8 +397,8 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   return search(typed, deadline, true, numbered, std::move(lane), memory);
 }
 
-Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane) {
-  return search(typed, deadline, false, false, std::move(lane), Sequent_prover::default_memory).verdict;
+Search_result verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane) {
+  return search(typed, deadline, false, false, std::move(lane), Sequent_prover::default_memory);
 }
 
 }  // namespace Prove

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ enum class Verdict { Derivable, Not_derivable, Unknown };
 struct Search_result {
   Verdict verdict;
   std::vector<Move> moves;  // for a derivable structure: from the typed structure to the unit
+  // What the search built, which the moves may share: freed with the result, so that a caller can
+  // give the verdict before the time that takes (a long search builds much). Its structures belong
+  // to the thread that searched, as the moves do.
+  std::shared_ptr<void> scratch = nullptr;
 };
 
 // The measure M, an invariant every rule keeps, which is 1 for the unit (balanced() is the other).
@@ -35,7 +40,8 @@ long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, oth
 // choices may take before they are forgotten (and found again when met).
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true,
                      Lane lane = {}, std::size_t memory = Sequent_prover::default_memory);
-Verdict verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});  // the verdict alone
+// The verdict alone, without moves.
+Search_result verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});
 
 // Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,
 // or a structure no rule applies to, reached by the only choices there are. Nothing otherwise.
