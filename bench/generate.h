@@ -31,7 +31,8 @@ int name_count(const Formula& f);            // distinct names, the units not co
 Formula derivable(int atoms, int names, std::uint64_t seed);  // conclusion of a random proof of MLL with units, canonical
 Formula typed(int atoms, int names, std::uint64_t seed);      // a derivable one with nested and one-element brackets
 Formula near_miss(int atoms, int names, std::uint64_t seed);  // a derivable one with the names of two atoms swapped
-Formula negated_bot(int atoms, int names, std::uint64_t seed);  // a typed one with its first 1 made -bot: derivable or not
+// A typed one with its first 1 made -bot: derivable or not (without a 1 in 100 tries, the last typed one).
+Formula negated_bot(int atoms, int names, std::uint64_t seed);
 Formula random_structure(int atoms, int names, std::uint64_t seed);  // any shape, any atoms, canonical
 Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,8 +72,10 @@ bool partners_reachable(const Structure& s) {
 }
 
 // s with a 1 for each -bot. The dialogue's choices on s are choices on it too, giving the same results
-// so changed: a -bot and a bot that ai pairs are a 1 and a bot it pairs, a -bot never lets an element
-// move (nothing has it as its dual) where a 1 may, and u2 removes the same 1s. So a derivable s makes
+// so changed: a -bot and a bot that ai pairs are a 1 and a bot it pairs; dlis moves an element next
+// to one holding a -bot for a bot it holds, as it does next to a 1 (the dual of both is bot), and a
+// -bot in the element that moves lets nothing move (nothing has it as its dual); u2 removes the same
+// 1s. So a derivable s makes
 // it derivable, and a refutation of it refutes s; without -bot, the prover decides its flat form.
 Structure with_ones_for_negated_bots(const Structure& s) {
   if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot" ? Structure::atom("1") : s;
@@ -103,16 +106,15 @@ class Searcher {
     if (++m_steps % 64 == 0) m_prover.check_time();
     if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
-    if (auto known = m_known.find(key); known != m_known.end()) return known->second.move.has_value();
+    if (auto known = m_known.find(key); known != m_known.end()) return known->second;
     if (m_open.count(key)) return false;
-    std::optional<Move> way;
+    bool found = false;
     if (!partners_reachable(s) || refuted_with_ones(s)) {
-      way = std::nullopt;
+      found = false;
     } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
-      bool all = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
+      found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
         return balanced(e) && twice_measure(e) == 2 && derivable(e);
       });
-      if (all) way = first_derivable(s);
     } else {
       struct Open {  // on the current path while its choices are weighed, however that ends
         std::unordered_set<Structure, Types::Structure_hash>& open;
@@ -120,25 +122,22 @@ class Searcher {
         ~Open() { open.erase(key); }
       } on_path{m_open, key};
       m_open.insert(key);
-      way = first_derivable(s);
+      found = first_derivable(s).has_value();
     }
     if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
-    bool found = way.has_value();
-    m_known.emplace(key, Way{s, std::move(way)});
+    m_known.emplace(key, found);
     return found;
   }
 
-  // The moves of a derivable structure, up to the first canonical structure without -bot. A way
-  // remembered for another order of s (u1 and u2 leave lists unsorted) is numbered in that one's
-  // listing: s's own choices are weighed again, their results mostly known by then.
+  // The moves of a derivable structure, up to the first canonical structure without -bot. Each step
+  // is weighed again in the structure's own listing, whose numbers the dialogue will show (what is
+  // remembered is by sorted form, and u1 and u2 leave lists unsorted), the verdicts on its choices
+  // mostly known by then.
   std::vector<Move> derivation(Structure s) {
     std::vector<Move> moves;
     while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
-      derivable(s);
-      auto known = m_known.find(sort_structure(s));
-      if (known == m_known.end() || !known->second.move) internal_error(13);  // s was found derivable, so one of its choices is
-      std::optional<Move> next = known->second.from == s ? known->second.move : first_derivable(s);
-      if (!next) internal_error(13);
+      std::optional<Move> next = first_derivable(s);
+      if (!next) internal_error(13);  // s was found derivable, so one of its choices is
       moves.push_back(*next);
       s = next->result;
     }
@@ -149,7 +148,8 @@ class Searcher {
   // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
   bool refuted_with_ones(const Structure& s) {
     if (!has_negated_bot(s)) return false;
-    bool refuted = m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), relaxed_steps) == false;
+    std::size_t steps = std::min(relaxed_steps, remaining());
+    bool refuted = m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), steps) == false;
     check_allowance();
     return refuted;
   }
@@ -167,7 +167,8 @@ class Searcher {
   bool prover_derivable(const Structure& s) {
     if (m_allowances.depth() == 0) return m_prover.derivable(s);
     std::optional<bool> verdict = m_prover.derivable_within(s, remaining());
-    if (!verdict) throw Allowances::Spent{m_allowances.depth() - 1};  // the innermost, at least, ran out
+    check_allowance();  // the outermost allowance spent ends here
+    if (!verdict) throw Allowances::Spent{m_allowances.depth() - 1};
     return *verdict;
   }
   static constexpr std::size_t relaxed_steps = 4096;
@@ -210,27 +211,27 @@ class Searcher {
   // after it. No more than one result is held at a time: on a big structure the listing's results
   // together would take far more memory than their instances.
   std::optional<Move> first_derivable(const Structure& s) {
-    std::vector<Option> options;
-    std::size_t canonical = 0;  // the first options
+    std::vector<Option> options, searched;  // those whose result the prover decides, the others
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
       std::vector<Instance> offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
       m_weighed += offered.size();
       for (std::size_t i : trial_order(*rule, offered, s)) {
         m_prover.check_time();  // each result is walked whole
         ++m_weighed;
+        check_allowance();
         Structure result = apply(*rule, offered[i], s);
         Option o{rule, std::move(offered[i]), i + 1, offered.size()};
         if (is_canonical(result) && !has_negated_bot(result)) {
-          options.insert(options.begin() + static_cast<std::ptrdiff_t>(canonical++), std::move(o));
+          options.push_back(std::move(o));
         } else {
           o.distance = bot_distance(result);
-          options.push_back(std::move(o));
+          searched.push_back(std::move(o));
         }
       }
     }
-    std::stable_sort(options.begin() + static_cast<std::ptrdiff_t>(canonical), options.end(),
-                     [](const Option& a, const Option& b) { return a.distance < b.distance; });
-    check_allowance();
+    std::size_t canonical = options.size();  // the first options
+    std::stable_sort(searched.begin(), searched.end(), [](const Option& a, const Option& b) { return a.distance < b.distance; });
+    std::move(searched.begin(), searched.end(), std::back_inserter(options));
     auto move = [&](const Option& o) {
       m_prover.check_time();
       ++m_weighed;
@@ -275,15 +276,11 @@ class Searcher {
 
   Sequent_prover& m_prover;
   std::size_t m_memory;
-  std::size_t m_entry_bytes = 0;  // about, per way remembered: its key and its result, most nodes of them their own
+  std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
   std::size_t m_steps = 0;
   std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
   Allowances m_allowances;          // of the choices being weighed
-  struct Way {
-    Structure from;            // the structure of that sorted form whose choices were weighed
-    std::optional<Move> move;  // numbered in its listing: a way on, if any
-  };
-  std::unordered_map<Structure, Way, Types::Structure_hash> m_known;  // by sorted form
+  std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
 };
 

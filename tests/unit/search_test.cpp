@@ -57,6 +57,7 @@ TEST(Search, Verdicts) {
       {"[ -bot | ( bot * [ a | -a ] ) ]", Verdict::Derivable},
       {"( -bot * [ a | -a ] )", Verdict::Not_derivable},   // a -bot goes only with a bot
       {"( -bot * [ bot | 1 ] )", Verdict::Not_derivable},  // ... and not with one in a sibling element
+      {"[ bot | ( -bot * [ a | -a ] ) ]", Verdict::Derivable},  // ... but with one from outside the times
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
@@ -205,9 +206,32 @@ TEST(Search, GeneratedNamesAreNeverUnits) {
   for (std::uint64_t seed = 0; seed < 8; ++seed) EXPECT_EQ(negated_bots(Bench::derivable(4000, 2000, seed)), 0);
 }
 
-// A way found through one order of a structure is numbered in that order's listing. Met again in
-// another order (u1 and u2 leave lists unsorted), the structure is numbered by its own listing: here
-// the answers once chose a fourth ai instance where the dialogue listed two.
+// Structures with -bot that counting bots, or the prover on the structure with a 1 for each -bot,
+// refutes at once, where the search through every choice alone does not within seconds.
+TEST(Search, RefutesNegatedBotsByCountingAndWithOnes) {
+  const char* const inputs[] = {
+      // a -bot and no bot
+      "[ ( -d * a * c * -e ) | e | ( -a * -e * -bot ) | ( e * [ d | ( -d * 1 ) ] ) | -c | ( -a * -c * -a * d ) | a | c |"
+      " a ]",
+      // the only bot in a sibling element of the times that holds the -bot
+      "[ -d | ( [ [ ( ( [ ( ( -g ) * -bot ) | a | ( g * -a * 1 ) ] * bot ) * [ ( -e * -e ) | [ e | e ] ] * -j ) | j ] |"
+      " [ -c ] | ( c * [ 1 ] ) ] * d * j ) | [ ( -f * 1 ) ] | e | [ e ] | ( -e * b * -j * h * [ [ ( -b * 1 ) ] |"
+      " ( ( f ) * b ) ] * [ a ] * 1 ) | -b | ( h * 1 ) | ( [ ( -a * -e ) ] * -h ) | -h ]",
+      // with a 1 for its -bot, a structure the prover refutes
+      "[ ( h * [ ( -a * j ) | a ] * h * -c * g * bot * a * -j ) | d | ( -d * -f * c ) | ( i * -i ) | -j |"
+      " ( [ ( -i * -bot ) | bot | ( [ d | ( i * d ) ] * f ) ] * f * d ) | ( -h * -d * -f ) | a | -d | -h | j | -c | -a |"
+      " c | ( -a * 1 ) | -d | -g ]",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    Structure s = Prove::sort_structure(Testing::parse(input));
+    EXPECT_EQ(Prove::search(s, std::chrono::steady_clock::now() + std::chrono::seconds(2)).verdict, Verdict::Not_derivable);
+  }
+}
+
+// Each step is numbered by its own structure's listing, not by that of another order of it met
+// first (u1 and u2 leave lists unsorted): here the answers once chose a fourth ai instance where the
+// dialogue listed two.
 TEST(Search, AnswersNumberEachStructureByItsOwnListing) {
   Structure s = Prove::sort_structure(Testing::parse(
       "[ j | ( -j * g ) | ( -b * h ) | ( i * c * -h ) | ( j * -i ) | ( [ h | ( -h * -bot ) ] * -j ) | ( -g * -a ) |"
