@@ -1,9 +1,8 @@
 #include "search/search.h"
 
 #include <algorithm>
-#include <memory>
-#include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,8 +74,8 @@ bool partners_reachable(const Structure& s) {
 // so changed: a -bot and a bot that ai pairs are a 1 and a bot it pairs; dlis moves an element next
 // to one holding a -bot for a bot it holds, as it does next to a 1 (the dual of both is bot), and a
 // -bot in the element that moves lets nothing move (nothing has it as its dual); u2 removes the same
-// 1s. So a derivable s makes
-// it derivable, and a refutation of it refutes s; without -bot, the prover decides its flat form.
+// 1s. So a derivable s makes it derivable, and a refutation of it refutes s; without -bot, the prover
+// decides its flat form.
 Structure with_ones_for_negated_bots(const Structure& s) {
   if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot" ? Structure::atom("1") : s;
   if (!has_negated_bot(s)) return s;
@@ -85,13 +84,38 @@ Structure with_ones_for_negated_bots(const Structure& s) {
   return Structure::compound(s.kind(), std::move(elements));
 }
 
+// The fewest steps down from t to a -bot and to a bot, SIZE_MAX / 4 (past any tree) for none; `best`
+// takes the fewest steps between a -bot and a bot within t.
+std::pair<std::size_t, std::size_t> nearest_bots(const Structure& t, std::size_t& best) {
+  constexpr std::size_t none = SIZE_MAX / 4;
+  if (t.is_atom()) {
+    bool named = t.name() == "bot";
+    return {named && t.kind() == Kind::NegAtom ? 0 : none, named && t.kind() == Kind::Atom ? 0 : none};
+  }
+  std::pair<std::size_t, std::size_t> near{none, none};
+  for (const Structure& e : t.elements()) {
+    auto [negated, plain] = nearest_bots(e, best);
+    best = std::min({best, near.first + plain + 1, near.second + negated + 1});
+    near = {std::min(near.first, negated + 1), std::min(near.second, plain + 1)};
+  }
+  return near;
+}
+
+// The fewest steps through the tree from a -bot to a bot, a number past any tree when there is none.
+// Each -bot leaves only next to a bot, so results where one stands nearer are weighed first.
+std::size_t bot_distance(const Structure& s) {
+  std::size_t best = SIZE_MAX / 4;
+  nearest_bots(s, best);
+  return best;
+}
+
 // The dialogue's own choices, for a structure that typed nesting or -bot keeps out of canonical form.
 // Each canonical structure without -bot that a choice reaches is the prover's to decide, and each
 // other one is searched the same way; the choices of one structure are weighed in rounds of growing
-// allowances, so that no long refutation holds up a short proof beside it. Only what is decided
-// within an allowance is remembered: the ways remembered are forgotten once they take about `memory` bytes, and
-// found again when met: a long search of a structure the prover cannot take over (one with -bot)
-// does not take the machine's memory.
+// allowances, so that no long refutation holds up a short proof beside it. Only what is decided is
+// remembered, by sorted form, and forgotten once it takes about `memory` bytes, to be found again
+// when met: a long search of a structure the prover cannot take over (one with -bot) does not take
+// the machine's memory.
 class Searcher {
  public:
   explicit Searcher(Sequent_prover& prover, std::size_t memory = Sequent_prover::default_memory)
@@ -110,7 +134,7 @@ class Searcher {
     if (m_open.count(key)) return false;
     bool found = false;
     if (!partners_reachable(s) || refuted_with_ones(s)) {
-      found = false;
+      // refuted by counting, or with a 1 for each -bot
     } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
       found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
         return balanced(e) && twice_measure(e) == 2 && derivable(e);
@@ -180,28 +204,6 @@ class Searcher {
     std::size_t distance = 0;  // between a -bot of its result and the nearest bot, in steps of the tree
   };
 
-  // The fewest steps through the tree from a -bot to a bot, a number past any tree when there is
-  // none. Each -bot leaves only next to a bot, so results where one stands nearer are weighed first.
-  static std::size_t bot_distance(const Structure& s) {
-    constexpr std::size_t none = SIZE_MAX / 4;
-    std::size_t best = none;
-    // Per subtree: the fewest steps down to a -bot and to a bot.
-    std::function<std::pair<std::size_t, std::size_t>(const Structure&)> walk = [&](const Structure& t) {
-      if (t.is_atom()) {
-        bool named = t.name() == "bot";
-        return std::pair{named && t.kind() == Kind::NegAtom ? 0 : none, named && t.kind() == Kind::Atom ? 0 : none};
-      }
-      std::pair<std::size_t, std::size_t> near{none, none};
-      for (const Structure& e : t.elements()) {
-        auto [negated, plain] = walk(e);
-        best = std::min({best, near.first + plain + 1, near.second + negated + 1});
-        near = {std::min(near.first, negated + 1), std::min(near.second, plain + 1)};
-      }
-      return near;
-    };
-    walk(s);
-    return best;
-  }
 
   // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
   // occurs just twice in the whole structure (the pairing every proof must make), then the rest;
