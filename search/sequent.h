@@ -122,8 +122,9 @@ class Sequent_prover {
   static constexpr std::size_t first_allowance = 1024;   // the least allowance of any, and luby()'s unit in one way of two
   static constexpr std::size_t allowance_per_node = 10;  // the least allowance of any, per node of the sequent's formulas
   static constexpr std::size_t many_occurrences = 16;    // of a name, on average: a sequent whose proof needs long attempts
-  // How far back a focus goes for each time it was being tried when an allowance ran out, per time tried.
-  static constexpr std::uint32_t ran_out_weight = 4;
+  // How far back a focus goes for each time it was being tried when an allowance ran out, per time
+  // tried: on big derivable structures 16 decides more within a few seconds than 4, and 64 fewer.
+  static constexpr std::uint32_t ran_out_weight = 16;
   static constexpr std::size_t links_allowance = 4;     // per formula: steps the search for a proof net may take
   // The most formulas of a sequent that is first put to the search for a proof net: that search
   // settles small sequents at once, and on bigger ones costs more than it saves.
