@@ -146,21 +146,25 @@ class Searcher {
         ~Open() { open.erase(key); }
       } on_path{m_open, key};
       m_open.insert(key);
-      found = first_derivable(s).has_value();
+      std::optional<Move> move = first_derivable(s);
+      found = move.has_value();
+      if (move) m_moves.insert_or_assign(s, std::move(*move));
     }
-    if (m_known.size() * m_entry_bytes > m_memory) m_known.clear();
+    if ((m_known.size() + m_moves.size()) * m_entry_bytes > m_memory) m_known.clear(), m_moves.clear();
     m_known.emplace(key, found);
     return found;
   }
 
   // The moves of a derivable structure, up to the first canonical structure without -bot. Each step
-  // is weighed again in the structure's own listing, whose numbers the dialogue will show (what is
-  // remembered is by sorted form, and u1 and u2 leave lists unsorted), the verdicts on its choices
-  // mostly known by then.
+  // is the move found for that very structure, in the order of its lists, numbered in its own
+  // listing; a structure met only in another order (what is remembered is by sorted form, and u1
+  // and u2 leave lists unsorted), or whose move was forgotten, is weighed again in its own listing,
+  // the verdicts on its choices mostly known by then.
   std::vector<Move> derivation(Structure s) {
     std::vector<Move> moves;
     while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
-      std::optional<Move> next = first_derivable(s);
+      auto found = m_moves.find(s);
+      std::optional<Move> next = found != m_moves.end() ? std::optional<Move>(found->second) : first_derivable(s);
       if (!next) internal_error(13);  // s was found derivable, so one of its choices is
       moves.push_back(*next);
       s = next->result;
@@ -284,6 +288,9 @@ class Searcher {
   Allowances m_allowances;          // of the choices being weighed
   std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
+  // Per structure found derivable by weighing its choices, as it stood (equal only in the same order):
+  // the move found, numbered in its listing.
+  std::unordered_map<Structure, Move, Types::Structure_hash> m_moves;
 };
 
 // The moves from a derivable canonical structure without -bot: read off the proof; where the proof
