@@ -1,6 +1,7 @@
 #include "search/search.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -29,8 +30,10 @@ struct Reachable_counts {
 // Checks, bottom up, that what each element of every times lacks can still come from outside it.
 // A -bot goes only with a bot (ai), while a bot may also go alone (u1) or with a 1: a -bot needs a
 // bot, and a bot needs nothing. `total` holds the counts of the whole structure; returns the counts
-// of s, or nothing on a dead end.
-std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reachable_counts& total) {
+// of s, or nothing on a dead end. `each` is called at each compound, which merges the counts of
+// everything below it: on a deep structure that adds up to its size times its depth.
+std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reachable_counts& total,
+                                                 const std::function<void()>& each) {
   Reachable_counts own;
   if (s.is_atom()) {
     count_atoms(s, own.atoms);
@@ -40,7 +43,7 @@ std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reach
   Atom_counts lacking;      // for a times: (negated lacking, positive lacking) summed over its elements
   long lacking_bots = 0;    // for a times: the bots its elements lack
   for (const Structure& e : s.elements()) {
-    std::optional<Reachable_counts> c = reachable_counts(e, total);
+    std::optional<Reachable_counts> c = reachable_counts(e, total, each);
     if (!c) return std::nullopt;
     for (const auto& [name, pn] : c->atoms) {
       own.atoms[name].first += pn.first;
@@ -54,6 +57,7 @@ std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reach
     own.bots.negated_bots += c->bots.negated_bots;
     if (s.kind() == Kind::Times) lacking_bots += std::max(0L, c->bots.negated_bots - c->bots.bots);
   }
+  each();  // once the counts below are merged: the walk down is cheap, the merging is not
   for (const auto& [name, need] : lacking) {
     const auto& all = total.atoms.at(name);
     const auto& inside = own.atoms[name];
@@ -63,11 +67,11 @@ std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reach
   return own;
 }
 
-bool partners_reachable(const Structure& s) {
+bool partners_reachable(const Structure& s, const std::function<void()>& each) {
   Reachable_counts total{{}, count_bots(s)};
   count_atoms(s, total.atoms);
   if (total.bots.negated_bots > total.bots.bots) return false;
-  return reachable_counts(s, total).has_value();
+  return reachable_counts(s, total, each).has_value();
 }
 
 // s with a 1 for each -bot. The dialogue's choices on s are choices on it too, giving the same results
@@ -78,10 +82,13 @@ bool partners_reachable(const Structure& s) {
 // decides its flat form.
 Structure with_ones_for_negated_bots(const Structure& s) {
   if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot" ? Structure::atom("1") : s;
-  if (!has_negated_bot(s)) return s;
   std::vector<Structure> elements;
-  for (const Structure& e : s.elements()) elements.push_back(with_ones_for_negated_bots(e));
-  return Structure::compound(s.kind(), std::move(elements));
+  bool changed = false;  // a subtree without -bot comes back as the same node, and so does s
+  for (const Structure& e : s.elements()) {
+    elements.push_back(with_ones_for_negated_bots(e));
+    changed = changed || !elements.back().same_node(e);
+  }
+  return changed ? Structure::compound(s.kind(), std::move(elements)) : s;
 }
 
 // The fewest steps down from t to a -bot and to a bot, SIZE_MAX / 4 (past any tree) for none; `best`
@@ -127,13 +134,13 @@ class Searcher {
   bool derivable(const Structure& s) {
     if (s.is_atom_named("1")) return true;
     if (is_canonical(s) && !has_negated_bot(s)) return prover_derivable(s);
-    if (++m_steps % 64 == 0) m_prover.check_time();
+    m_prover.check_time();  // each structure is walked whole, more than once, below
     if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
     Structure key = sort_structure(s);  // the rules do not care for the order of a list
     if (auto known = m_known.find(key); known != m_known.end()) return known->second;
     if (m_open.count(key)) return false;
     bool found = false;
-    if (!partners_reachable(s) || refuted_with_ones(s)) {
+    if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
       // refuted by counting, or with a 1 for each -bot
     } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
       found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
@@ -283,7 +290,6 @@ class Searcher {
   Sequent_prover& m_prover;
   std::size_t m_memory;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
-  std::size_t m_steps = 0;
   std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
   Allowances m_allowances;          // of the choices being weighed
   std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable

@@ -314,3 +314,24 @@ TEST(Search, TheDerivationIsReadOffTheProof) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain 8,000 pairs deep with a -bot at its foot: counting what each times lacks merges the counts
+// of everything below each level, seconds of work in all, and a short time limit still holds there.
+TEST(Search, AShortTimeLimitHoldsOnADeepChainWithANegatedBot) {
+  Prove::run_with_large_stack([] {  // walks that recurse once per level
+    Structure s = Testing::parse("[ bot | ( -bot * 1 ) ]");
+    for (int level = 0; level < 8000; ++level) {
+      std::string name = "a" + std::to_string(level);
+      s = Structure::compound(Types::Kind::Par, {Structure::atom(name),
+          Structure::compound(Types::Kind::Times, {Structure::neg_atom(name), s})});
+    }
+    auto start = std::chrono::steady_clock::now();
+    Prove::Search_result found = Prove::search(s, start + std::chrono::milliseconds(200));
+    EXPECT_EQ(found.verdict, Verdict::Unknown);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  });
+}
+
+}  // namespace
