@@ -14,7 +14,9 @@ using Path = std::vector<std::int64_t>;
 
 // The prefix followed by the position of the list element at 0-based `index`.
 inline Path extended(const Path& prefix, std::size_t index) {
-  Path p = prefix;
+  Path p;
+  p.reserve(prefix.size() + 1);  // a copy grown by one would double: listings hold many paths
+  p.assign(prefix.begin(), prefix.end());
   p.push_back(static_cast<std::int64_t>(index) + 1);
   return p;
 }

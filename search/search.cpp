@@ -20,58 +20,114 @@ using Types::Kind;
 
 namespace {
 
-struct Reachable_counts {
-  Atom_counts atoms;  // the units aside
-  Bot_counts bots;
-};
-
 // Nothing ever leaves an element of a times, and two elements of one times never share a par list
 // while both stand, so an atom whose partners all sit in sibling elements can never be paired.
 // Checks, bottom up, that what each element of every times lacks can still come from outside it.
 // A -bot goes only with a bot (ai), while a bot may also go alone (u1) or with a 1: a -bot needs a
-// bot, and a bot needs nothing. `total` holds the counts of the whole structure; returns the counts
-// of s, or nothing on a dead end. `each` is called at each compound, which merges the counts of
-// everything below it: on a deep structure that adds up to its size times its depth.
-std::optional<Reachable_counts> reachable_counts(const Structure& s, const Reachable_counts& total,
-                                                 const std::function<void()>& each) {
-  Reachable_counts own;
-  if (s.is_atom()) {
-    count_atoms(s, own.atoms);
-    own.bots = count_bots(s);
-    return own;
-  }
-  Atom_counts lacking;      // for a times: (negated lacking, positive lacking) summed over its elements
-  long lacking_bots = 0;    // for a times: the bots its elements lack
-  for (const Structure& e : s.elements()) {
-    std::optional<Reachable_counts> c = reachable_counts(e, total, each);
-    if (!c) return std::nullopt;
-    for (const auto& [name, pn] : c->atoms) {
-      own.atoms[name].first += pn.first;
-      own.atoms[name].second += pn.second;
-      if (s.kind() == Kind::Times) {
-        lacking[name].first += std::max(0L, pn.first - pn.second);
-        lacking[name].second += std::max(0L, pn.second - pn.first);
+// bot, and a bot needs nothing. A compound's counts are those of its largest element with the
+// others' merged in, and the names out of balance are kept apart, so that a times looks only at
+// what its elements lack: on a deep chain the walk costs about its size, not its size times its
+// depth. `each` is called at each compound, once its counts are merged.
+class Reachability {
+ public:
+  explicit Reachability(const std::function<void()>& each) : m_each(each) {}
+
+  bool holds(const Structure& s) {
+    for_each_atom(s, [&](const Structure& a) {
+      if (a.name() == "bot") {
+        ++(a.kind() == Kind::Atom ? m_total_bots.bots : m_total_bots.negated_bots);
+      } else if (a.name() != "1") {
+        auto [at, fresh] = m_names.try_emplace(a.name(), static_cast<std::uint32_t>(m_total.size()));
+        if (fresh) m_total.push_back({0, 0});
+        ++(a.kind() == Kind::Atom ? m_total[at->second].first : m_total[at->second].second);
       }
+    });
+    if (m_total_bots.negated_bots > m_total_bots.bots) return false;
+    Counts own;
+    return walk(s, own);
+  }
+
+ private:
+  using Pair = std::pair<long, long>;
+  struct Counts {
+    std::unordered_map<std::uint32_t, Pair> atoms;  // by name: (positive, negated), the units aside
+    std::unordered_set<std::uint32_t> uneven;       // the names whose two counts differ
+    Bot_counts bots;
+  };
+
+  static void add(Counts& into, std::uint32_t name, Pair by) {
+    Pair& c = into.atoms[name];
+    c.first += by.first, c.second += by.second;
+    if (c.first != c.second)
+      into.uneven.insert(name);
+    else
+      into.uneven.erase(name);
+  }
+
+  // An atom's own counts, the units aside (the name's number, and one of each sign it is), and its
+  // bot counts.
+  std::pair<std::uint32_t, Pair> atom(const Structure& a, Bot_counts& bots) const {
+    if (a.name() == "bot") ++(a.kind() == Kind::Atom ? bots.bots : bots.negated_bots);
+    if (a.name() == "bot" || a.name() == "1") return {UINT32_MAX, {0, 0}};
+    bool positive = a.kind() == Kind::Atom;
+    return {m_names.at(a.name()), {positive, !positive}};
+  }
+
+  static void merge(Counts& into, Counts& from) {  // leaves `from` to be cleared
+    into.bots.bots += from.bots.bots, into.bots.negated_bots += from.bots.negated_bots;
+    if (from.atoms.size() > into.atoms.size()) std::swap(into.atoms, from.atoms), std::swap(into.uneven, from.uneven);
+    for (const auto& [name, by] : from.atoms) add(into, name, by);
+  }
+
+  // The counts of the compound s into `own`, empty on entry; false on a dead end.
+  bool walk(const Structure& s, Counts& own) {
+    bool times = s.kind() == Kind::Times;
+    std::unordered_map<std::uint32_t, Pair> lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
+    long lacking_bots = 0;                           // for a times: the bots its elements lack
+    auto lack = [&](std::uint32_t name, Pair c) {
+      Pair& l = lacking[name];
+      l.first += std::max(0L, c.first - c.second);
+      l.second += std::max(0L, c.second - c.first);
+    };
+    Counts below;
+    for (const Structure& e : s.elements()) {
+      if (e.is_atom()) {
+        Bot_counts bots;
+        auto [name, c] = atom(e, bots);
+        own.bots.bots += bots.bots, own.bots.negated_bots += bots.negated_bots;
+        lacking_bots += bots.negated_bots;
+        if (name == UINT32_MAX) continue;
+        if (times) lack(name, c);
+        add(own, name, c);
+        continue;
+      }
+      below = Counts{};
+      if (!walk(e, below)) return false;
+      if (times) {
+        for (std::uint32_t name : below.uneven) lack(name, below.atoms.at(name));
+        lacking_bots += std::max(0L, below.bots.negated_bots - below.bots.bots);
+      }
+      merge(own, below);
     }
-    own.bots.bots += c->bots.bots;
-    own.bots.negated_bots += c->bots.negated_bots;
-    if (s.kind() == Kind::Times) lacking_bots += std::max(0L, c->bots.negated_bots - c->bots.bots);
+    m_each();
+    if (!times) return true;
+    for (const auto& [name, need] : lacking) {
+      const Pair& all = m_total[name];
+      const Pair& inside = own.atoms.at(name);
+      if (need.first > all.second - inside.second || need.second > all.first - inside.first) return false;
+    }
+    return lacking_bots <= m_total_bots.bots - own.bots.bots;
   }
-  each();  // once the counts below are merged: the walk down is cheap, the merging is not
-  for (const auto& [name, need] : lacking) {
-    const auto& all = total.atoms.at(name);
-    const auto& inside = own.atoms[name];
-    if (need.first > all.second - inside.second || need.second > all.first - inside.first) return std::nullopt;
-  }
-  if (lacking_bots > total.bots.bots - own.bots.bots) return std::nullopt;
-  return own;
-}
+
+  const std::function<void()>& m_each;
+  std::unordered_map<std::string, std::uint32_t> m_names;
+  std::vector<Pair> m_total;  // by name: the whole structure's counts
+  Bot_counts m_total_bots;
+};
 
 bool partners_reachable(const Structure& s, const std::function<void()>& each) {
-  Reachable_counts total{{}, count_bots(s)};
-  count_atoms(s, total.atoms);
-  if (total.bots.negated_bots > total.bots.bots) return false;
-  return reachable_counts(s, total, each).has_value();
+  if (s.is_atom()) return !(s.kind() == Kind::NegAtom && s.name() == "bot");
+  return Reachability(each).holds(s);
 }
 
 // s with a 1 for each -bot. The dialogue's choices on s are choices on it too, giving the same results
@@ -153,6 +209,7 @@ class Searcher {
         ~Open() { open.erase(key); }
       } on_path{m_open, key};
       m_open.insert(key);
+      check_held(m_last_listing);  // the next listing takes about as much as the last
       std::optional<Move> move = first_derivable(s);
       found = move.has_value();
       if (move) m_moves.insert_or_assign(s, std::move(*move));
@@ -207,6 +264,24 @@ class Searcher {
     return *verdict;
   }
   static constexpr std::size_t relaxed_steps = 4096;
+  static constexpr std::size_t held_node_bytes = 64;  // about, per node of a result that a step builds anew
+
+  // Down a long way through the choices of a deep structure, the listings on the way take memory in
+  // proportion to the path's length times the structure's size. Past what the search was given, with
+  // `more` about to be listed, the choice being weighed is left undecided, as if its allowance had run
+  // out, to be weighed again in a later round: the search goes on within its memory (never less than
+  // the prover's least bound) until the deadline.
+  void check_held(std::size_t more) const {
+    std::size_t bound = std::max(m_memory, Sequent_prover::least_bound);
+    if (m_allowances.depth() > 0 && m_held + more > bound) throw Allowances::Spent{m_allowances.depth() - 1};
+  }
+
+  struct Held {  // bytes held while a listing's choices are weighed, however that ends
+    std::size_t& total;
+    std::size_t bytes;
+    Held(std::size_t& t, std::size_t b) : total(t), bytes(b) { total += bytes; }
+    ~Held() { total -= bytes; }
+  };
 
   struct Option {  // a choice listed, its result made again when it is weighed
     const Rule* rule;
@@ -242,6 +317,18 @@ class Searcher {
         }
       }
     }
+    // What this listing keeps while its choices are weighed, beside the one result made at a time.
+    std::size_t bytes = 0, longest = 0;
+    for (const std::vector<Option>* list : {&options, &searched})
+      for (const Option& o : *list) {
+        std::size_t path = o.instance.first.path.size() + o.instance.second.path.size();
+        bytes += sizeof(Option) + sizeof(std::int64_t) * path;
+        longest = std::max(longest, path);
+      }
+    bytes += held_node_bytes * (longest + 1);
+    m_last_listing = bytes;
+    Held held{m_held, bytes};
+    check_held(0);
     std::size_t canonical = options.size();  // the first options
     std::stable_sort(searched.begin(), searched.end(), [](const Option& a, const Option& b) { return a.distance < b.distance; });
     std::move(searched.begin(), searched.end(), std::back_inserter(options));
@@ -291,6 +378,8 @@ class Searcher {
   std::size_t m_memory;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
   std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
+  std::size_t m_held = 0;           // about, by the listings whose choices are being weighed
+  std::size_t m_last_listing = 0;   // about, by the last listing made
   Allowances m_allowances;          // of the choices being weighed
   std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
@@ -388,6 +477,8 @@ Search_result search_in(Scratch& scratch, const Structure& typed, bool with_move
     }
     return {Verdict::Derivable, moves};
   } catch (const Out_of_time&) {
+    return {Verdict::Unknown, {}};
+  } catch (const Out_of_memory&) {
     return {Verdict::Unknown, {}};
   }
 }

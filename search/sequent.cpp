@@ -35,8 +35,13 @@ Sequent_prover::Id Sequent_prover::dual(Id literal) const {
 Sequent_prover::Id Sequent_prover::intern(Formula f) {
   std::vector<std::uint32_t> key{static_cast<std::uint32_t>(f.tag), f.negated, f.name};
   key.insert(key.end(), f.elements.begin(), f.elements.end());
+  std::size_t key_bytes = 64 + sizeof(std::uint32_t) * key.size();  // a node, its key, a bucket
   auto [at, fresh] = m_interned.try_emplace(std::move(key), static_cast<Id>(m_formulas.size()));
-  if (fresh) m_formulas.push_back(std::move(f));
+  if (!fresh) return at->second;
+  m_formula_bytes += key_bytes + sizeof(Formula) + sizeof(Id) * f.elements.capacity() +
+                     sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
+  m_formulas.push_back(std::move(f));
+  if (m_formula_bytes > std::max(formula_memory_factor * m_memory, least_bound)) throw Out_of_memory{};
   return at->second;
 }
 
@@ -64,6 +69,7 @@ Sequent_prover::Id Sequent_prover::formula(const Structure& s) {
     id = compound(s.kind() == Kind::Par ? Tag::Par : Tag::Times, std::move(elements));
   }
   m_of_structure.emplace(s, id);
+  m_formula_bytes += 64;
   return id;
 }
 

@@ -24,6 +24,9 @@ bool has_negated_bot(const Structure& s);      // -bot anywhere
 Structure canonical_form(const Structure& s);  // every one-element bracket unwrapped at every depth, lists spliced, sorted
 
 struct Out_of_time {};  // the deadline has passed, or another lane has reached the verdict
+// The formulas of what is being decided take more memory than the search was given: a structure
+// nested many thousands deep, whose every level holds the names below it.
+struct Out_of_memory {};
 
 // Searches of one structure may run side by side in lanes, each taking its own way among equally
 // good choices; the first lane to reach a verdict gives it, and the others then give up.
@@ -61,6 +64,12 @@ class Sequent_prover {
   // About as many bytes as the verdicts remembered may take: past them, the next attempt starts with
   // none, so that a long search of a big structure does not take the machine's memory.
   static constexpr std::size_t default_memory = std::size_t{256} << 20;
+  // The interned formulas may take this many times the memory given, and never less than
+  // least_bound: past it, Out_of_memory. A formula holds the counts of every name in it, so a chain
+  // of nestings takes its size times its depth; without a bound, one a few tens of thousands deep
+  // would take the machine's memory.
+  static constexpr std::size_t formula_memory_factor = 8;
+  static constexpr std::size_t least_bound = std::size_t{64} << 20;
 
   // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true,
@@ -167,6 +176,7 @@ class Sequent_prover {
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
   std::size_t m_known_bytes = 0;  // about: keys, splits and the table's own
+  std::size_t m_formula_bytes = 0;  // about: the interned formulas, their keys, and the structures met
   std::size_t m_memory;
   Trail m_trail;  // the share-out searches under way, outermost first: their writes since each answer
   Id m_one, m_bot;

@@ -317,20 +317,39 @@ TEST(Search, TheDerivationIsReadOffTheProof) {
 
 namespace {
 
-// A chain 8,000 pairs deep with a -bot at its foot: counting what each times lacks merges the counts
-// of everything below each level, seconds of work in all, and a short time limit still holds there.
+// [ a<n-1> | ( -a<n-1> * [ ... [ a0 | ( -a0 * foot ) ] ... ] ) ]: n pairs deep.
+Structure chain(int n, const char* foot) {
+  Structure s = Testing::parse(foot);
+  for (int level = 0; level < n; ++level) {
+    std::string name = "a" + std::to_string(level);
+    s = Structure::compound(Types::Kind::Par, {Structure::atom(name),
+        Structure::compound(Types::Kind::Times, {Structure::neg_atom(name), s})});
+  }
+  return s;
+}
+
+// A chain 8,000 pairs deep with a -bot at its foot: every structure weighed there is walked whole,
+// and a short time limit still holds.
 TEST(Search, AShortTimeLimitHoldsOnADeepChainWithANegatedBot) {
   Prove::run_with_large_stack([] {  // walks that recurse once per level
-    Structure s = Testing::parse("[ bot | ( -bot * 1 ) ]");
-    for (int level = 0; level < 8000; ++level) {
-      std::string name = "a" + std::to_string(level);
-      s = Structure::compound(Types::Kind::Par, {Structure::atom(name),
-          Structure::compound(Types::Kind::Times, {Structure::neg_atom(name), s})});
-    }
+    Structure s = chain(8000, "[ bot | ( -bot * 1 ) ]");
     auto start = std::chrono::steady_clock::now();
     Prove::Search_result found = Prove::search(s, start + std::chrono::milliseconds(200));
     EXPECT_EQ(found.verdict, Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  });
+}
+
+// Each level of a chain holds the counts of every name below it, so the prover's formulas take its
+// size times its depth: past what the search was given, the verdict is unknown at once, where a
+// chain some tens of thousands deep once took the machine's memory. Within it, the chain is derived.
+TEST(Search, AChainPastTheMemoryGivenIsUnknownAtOnce) {
+  Prove::run_with_large_stack([] {
+    auto start = std::chrono::steady_clock::now();
+    auto later = start + std::chrono::seconds(60);
+    EXPECT_EQ(Prove::search(chain(5000, "1"), later, true, {}, std::size_t{1} << 20).verdict, Verdict::Unknown);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(Prove::search(chain(300, "1"), later).verdict, Verdict::Derivable);
   });
 }
 
