@@ -245,6 +245,9 @@ TEST_F(Cli, ProveForScripts) {
   const Case cases[] = {
       {{"prove"}, "[ a \033[2J| -a ]\n", "syntax error: [ a \\x1b[2J| -a ]\n", "", 2},
       {{"prove", "--", "[ a\t|\x7f", "-a\n"}, "", "syntax error: [ a\\x09|\\x7f\nsyntax error: -a\\x0a\n", "", 2},
+      // bytes that are not UTF-8, and a C1 control (CSI) in UTF-8, shown as bytes; other UTF-8 as it is
+      {{"prove", "--", "[ a \xff\xfe| \xe2\x82", "[ \xc3\xa9 | \xc2\x9b" "2J | \xe2\x82\xac ]"}, "",
+       "syntax error: [ a \\xff\\xfe| \\xe2\\x82\nsyntax error: [ \xc3\xa9 | \\xc2\\x9b2J | \xe2\x82\xac ]\n", "", 2},
       {{"prove", "--brief", "--", "[  a | -a ]", "-a", "[ [ a | -a ] ]", "[ a |"}, "",
        "derivable\t[  a | -a ]\nnot derivable\t-a\nnot derivable\t[ [ a | -a ] ]\nsyntax error\t[ a |\n", "", 2},
       {{"prove", "--brief", "--timeout", "0.000001"}, slow + "\n", "unknown\t" + slow + "\n", "", 3},
