@@ -209,7 +209,6 @@ class Searcher {
         ~Open() { open.erase(key); }
       } on_path{m_open, key};
       m_open.insert(key);
-      check_held(m_last_listing);  // the next listing takes about as much as the last
       std::optional<Move> move = first_derivable(s);
       found = move.has_value();
       if (move) m_moves.insert_or_assign(s, std::move(*move));
@@ -264,24 +263,6 @@ class Searcher {
     return *verdict;
   }
   static constexpr std::size_t relaxed_steps = 4096;
-  static constexpr std::size_t held_node_bytes = 64;  // about, per node of a result that a step builds anew
-
-  // Down a long way through the choices of a deep structure, the listings on the way take memory in
-  // proportion to the path's length times the structure's size. Past what the search was given, with
-  // `more` about to be listed, the choice being weighed is left undecided, as if its allowance had run
-  // out, to be weighed again in a later round: the search goes on within its memory (never less than
-  // the prover's least bound) until the deadline.
-  void check_held(std::size_t more) const {
-    std::size_t bound = std::max(m_memory, Sequent_prover::least_bound);
-    if (m_allowances.depth() > 0 && m_held + more > bound) throw Allowances::Spent{m_allowances.depth() - 1};
-  }
-
-  struct Held {  // bytes held while a listing's choices are weighed, however that ends
-    std::size_t& total;
-    std::size_t bytes;
-    Held(std::size_t& t, std::size_t b) : total(t), bytes(b) { total += bytes; }
-    ~Held() { total -= bytes; }
-  };
 
   struct Option {  // a choice listed, its result made again when it is weighed
     const Rule* rule;
@@ -317,18 +298,6 @@ class Searcher {
         }
       }
     }
-    // What this listing keeps while its choices are weighed, beside the one result made at a time.
-    std::size_t bytes = 0, longest = 0;
-    for (const std::vector<Option>* list : {&options, &searched})
-      for (const Option& o : *list) {
-        std::size_t path = o.instance.first.path.size() + o.instance.second.path.size();
-        bytes += sizeof(Option) + sizeof(std::int64_t) * path;
-        longest = std::max(longest, path);
-      }
-    bytes += held_node_bytes * (longest + 1);
-    m_last_listing = bytes;
-    Held held{m_held, bytes};
-    check_held(0);
     std::size_t canonical = options.size();  // the first options
     std::stable_sort(searched.begin(), searched.end(), [](const Option& a, const Option& b) { return a.distance < b.distance; });
     std::move(searched.begin(), searched.end(), std::back_inserter(options));
@@ -378,8 +347,6 @@ class Searcher {
   std::size_t m_memory;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
   std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
-  std::size_t m_held = 0;           // about, by the listings whose choices are being weighed
-  std::size_t m_last_listing = 0;   // about, by the last listing made
   Allowances m_allowances;          // of the choices being weighed
   std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
