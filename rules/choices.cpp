@@ -8,14 +8,20 @@ void Choice_set::add(Instance instance, Structure result) {
   std::size_t hash = result.hash();
   for (auto [at, end] = m_index.equal_range(hash); at != end; ++at) {
     Choice& earlier = m_choices[at->second];
-    if ((m_remake ? m_remake(earlier.instance) : earlier.result) == result) {
+    if ((m_keeping ? earlier.result : m_remake(earlier.instance)) == result) {
       earlier.instance = std::move(instance);
       return;
     }
   }
+  if (m_keeping && (m_nodes += result.size()) > m_most_nodes) {  // from now on, none is kept
+    m_keeping = false;
+    for (Choice& c : m_choices) c.result = Structure{};
+  }
   m_index.emplace(hash, m_choices.size());
-  m_choices.push_back(Choice{std::move(instance), m_remake ? Structure{} : std::move(result)});
+  m_choices.push_back(Choice{std::move(instance), m_keeping ? std::move(result) : Structure{}});
 }
+
+bool has_result(const Choice& c) { return !(c.result.is_atom() && c.result.name().empty()); }
 
 std::vector<Choice> Choice_set::offer() && {
   m_index.clear();
@@ -63,6 +69,12 @@ void list_into(Choice_set& set, const Rule& rule, const Structure& s, const std:
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each) {
   Choice_set set;
   list_into(set, rule, s, each);
+  return std::move(set).offer();
+}
+
+std::vector<Choice> offered_choices_within(const Rule& rule, const Structure& s, std::size_t most_nodes) {
+  Choice_set set([&](const Instance& instance) { return apply(rule, instance, s); }, most_nodes);
+  list_into(set, rule, s, {});
   return std::move(set).offer();
 }
 

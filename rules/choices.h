@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,11 @@ class Choice_set {
   using Remake = std::function<Structure(const Instance&)>;
 
   Choice_set() = default;
-  // Keeps the results' hashes but not the results, which `remake` gives again from their instances
-  // when a later result's hash meets one: a listing of many big results then holds none of them.
-  explicit Choice_set(Remake remake) : m_remake(std::move(remake)) {}
+  // Keeps the results while they take no more than `most_nodes` nodes in all (counted whole, shared
+  // parts too), and past that only their hashes: `remake` gives a result again from its instance
+  // when a later result's hash meets it. A listing of many big results then holds none of them.
+  explicit Choice_set(Remake remake, std::size_t most_nodes = 0)
+      : m_remake(std::move(remake)), m_most_nodes(most_nodes), m_keeping(most_nodes > 0) {}
 
   void add(Instance instance, Structure result);
   // The survivors sorted by instance, then by result; without their results (the empty atom in
@@ -36,7 +39,11 @@ class Choice_set {
   std::vector<Choice> m_choices;
   std::unordered_multimap<std::size_t, std::size_t> m_index;  // a result's hash -> its place in m_choices
   Remake m_remake;
+  std::size_t m_most_nodes = SIZE_MAX, m_nodes = 0;  // of the results kept: the most, and those now
+  bool m_keeping = true;                             // whether the results are kept
 };
+
+bool has_result(const Choice& c);  // false for a choice whose result the listing let go
 
 // What a step with the rule lists. `each`, when given, is called before each instance is weighed and
 // before each is applied: a caller with a time limit stops a long listing by throwing from it.
@@ -45,5 +52,8 @@ std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const 
 // apart and then let go: for a caller that needs a few results at a time, on structures whose whole
 // listing would take more memory than there is.
 std::vector<Instance> offered_instances(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
+// The choices, their results kept while they take no more than `most_nodes` nodes in all; past
+// that, none (see has_result()), for the caller to make again one at a time.
+std::vector<Choice> offered_choices_within(const Rule& rule, const Structure& s, std::size_t most_nodes);
 
 }  // namespace Prove

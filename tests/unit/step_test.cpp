@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "dialogue/step.h"
@@ -24,6 +25,28 @@ TEST(ChoiceSet, KeepsTheLastOfEqualResultsAndSortsByInstance) {
   EXPECT_EQ(Testing::shown(offered[1].result), "y");
   EXPECT_EQ(offered[2].instance, at(5));
   EXPECT_TRUE(Prove::Choice_set().offer().empty());
+}
+
+// Past its bound in nodes a set lets go of every result, and finds equal ones by making them again:
+// the survivors and their order are those of a set that keeps every result.
+TEST(ChoiceSet, PastItsBoundKeepsNoResultAndOffersTheSame) {
+  std::map<std::int64_t, std::string> results{{3, "[ x | y ]"}, {1, "y"}, {2, "[ x | y ]"}, {5, "( z * w )"}, {4, "y"}};
+  auto remake = [&](const Instance& i) { return parse(results.at(i.first.path[0])); };
+  for (std::size_t bound : {std::size_t{1000}, std::size_t{4}, std::size_t{1}}) {
+    SCOPED_TRACE(bound);
+    Prove::Choice_set all, bounded(remake, bound);
+    for (std::int64_t first : {3, 1, 2, 5, 4}) all.add(at(first), parse(results[first])), bounded.add(at(first), parse(results[first]));
+    std::vector<Choice> kept = std::move(all).offer(), offered = std::move(bounded).offer();
+    ASSERT_EQ(offered.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(offered[i].instance, kept[i].instance);
+      // the distinct results take 7 nodes: all kept within 1000; within 4, let go at the third
+      EXPECT_EQ(Prove::has_result(offered[i]), bound == 1000);
+      if (Prove::has_result(offered[i])) {
+        EXPECT_EQ(offered[i].result, kept[i].result);
+      }
+    }
+  }
 }
 
 TEST(DecimalValue, DigitsOnlyAndNoOverflow) {
