@@ -42,6 +42,10 @@ Sequent_prover::Id Sequent_prover::intern(Formula f) {
                      sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
   m_formulas.push_back(std::move(f));
   if (m_formula_bytes > std::max(formula_memory_factor * m_memory, least_bound)) throw Out_of_memory{};
+  if (m_formula_bytes - m_checked_bytes > (std::size_t{1} << 20)) {  // interning a deep chain takes long
+    m_checked_bytes = m_formula_bytes;
+    check_time();
+  }
   return at->second;
 }
 

@@ -177,6 +177,7 @@ class Sequent_prover {
   std::unordered_map<Sequent, Verdict, Key_hash> m_known;
   std::size_t m_known_bytes = 0;  // about: keys, splits and the table's own
   std::size_t m_formula_bytes = 0;  // about: the interned formulas, their keys, and the structures met
+  std::size_t m_checked_bytes = 0;  // m_formula_bytes when the time was last checked while interning
   std::size_t m_memory;
   Trail m_trail;  // the share-out searches under way, outermost first: their writes since each answer
   Id m_one, m_bot;
