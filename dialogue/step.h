@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ namespace Prove {
 
 // A result the listing let go (see offered_choices_within()) is made again by `remake` as it is
 // written, one at a time.
-using Remake = std::function<Structure(const Instance&)>;
+using Remake = Choice_set::Remake;
 // Nothing when there is none.
 std::optional<Instance> choose_instance(Console& io, const std::vector<Choice>& choices, const Remake& remake);
 void print_choices(Console& io, std::size_t first, const std::vector<Choice>& choices,

@@ -34,13 +34,8 @@ class Reachability {
 
   bool holds(const Structure& s) {
     for_each_atom(s, [&](const Structure& a) {
-      if (a.name() == "bot") {
-        ++(a.kind() == Kind::Atom ? m_total_bots.bots : m_total_bots.negated_bots);
-      } else if (a.name() != "1") {
-        auto [at, fresh] = m_names.try_emplace(a.name(), static_cast<std::uint32_t>(m_total.size()));
-        if (fresh) m_total.push_back({0, 0});
-        ++(a.kind() == Kind::Atom ? m_total[at->second].first : m_total[at->second].second);
-      }
+      auto [name, c] = atom(a, m_total_bots);
+      if (name != UINT32_MAX) m_total[name].first += c.first, m_total[name].second += c.second;
     });
     if (m_total_bots.negated_bots > m_total_bots.bots) return false;
     Counts own;
@@ -64,13 +59,15 @@ class Reachability {
       into.uneven.erase(name);
   }
 
-  // An atom's own counts, the units aside (the name's number, and one of each sign it is), and its
-  // bot counts.
-  std::pair<std::uint32_t, Pair> atom(const Structure& a, Bot_counts& bots) const {
+  // An atom's own counts, the units aside (its name's number, UINT32_MAX for a unit, and one of the
+  // sign it is), added to `bots` for a bot or -bot. Names are numbered as first met.
+  std::pair<std::uint32_t, Pair> atom(const Structure& a, Bot_counts& bots) {
     if (a.name() == "bot") ++(a.kind() == Kind::Atom ? bots.bots : bots.negated_bots);
     if (a.name() == "bot" || a.name() == "1") return {UINT32_MAX, {0, 0}};
+    auto [at, fresh] = m_names.try_emplace(a.name(), static_cast<std::uint32_t>(m_total.size()));
+    if (fresh) m_total.push_back({0, 0});
     bool positive = a.kind() == Kind::Atom;
-    return {m_names.at(a.name()), {positive, !positive}};
+    return {at->second, {positive, !positive}};
   }
 
   static void merge(Counts& into, Counts& from) {  // leaves `from` to be cleared
@@ -79,7 +76,7 @@ class Reachability {
     for (const auto& [name, by] : from.atoms) add(into, name, by);
   }
 
-  // The counts of the compound s into `own`, empty on entry; false on a dead end.
+  // The counts of the elements of s into `own`, empty on entry; false on a dead end.
   bool walk(const Structure& s, Counts& own) {
     bool times = s.kind() == Kind::Times;
     std::unordered_map<std::uint32_t, Pair> lacking;  // for a times: (negated lacking, positive lacking) summed over its elements
@@ -126,7 +123,6 @@ class Reachability {
 };
 
 bool partners_reachable(const Structure& s, const std::function<void()>& each) {
-  if (s.is_atom()) return !(s.kind() == Kind::NegAtom && s.name() == "bot");
   return Reachability(each).holds(s);
 }
 
