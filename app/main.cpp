@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -19,22 +20,53 @@ namespace {
 constexpr std::string_view version = "quillet 0.1.0";
 
 constexpr std::string_view usage =
-    "Usage: quillet                       the interactive proof dialogue\n"
-    "       quillet prove [OPTIONS] [STRUCTURE...]\n"
-    "                                     decide each structure (one per line of standard input when none)\n"
-    "       quillet --help | -h           this text\n"
-    "       quillet --version             the version\n"
+    "Usage: quillet [--formulas]          the interactive proof dialogue\n"
+    "       quillet prove [OPTIONS] [LINE...]\n"
+    "                                     decide each structure or formula (one per line of standard\n"
+    "                                     input when none; blank lines and lines starting with # are passed by)\n"
+    "       quillet --help | -h           this text (quillet prove --help: prove's alone)\n"
+    "       quillet --version | -V        the version\n"
     "\n"
+    "Option of the dialogue:\n"
+    "  --formulas           a line at the structure prompt may also be a formula or sequent (below); the\n"
+    "                       dialogue goes on with its structure, flat, and shows it\n"
+    "\n";
+
+constexpr std::string_view prove_usage =
     "Options of prove:\n"
-    "  --answers            print the lines that replay each derivation in the dialogue\n"
-    "  --brief              print only one line per structure: VERDICT, a tab, the structure as given\n"
+    "  --answers            print only the lines that replay each derivation in the dialogue\n"
+    "                       (quillet prove --answers S1 S2 | quillet); verdicts of the others on standard error\n"
+    "  --brief              print only one line per structure: VERDICT, a tab, the line as given\n"
+    "  --json               print one JSON object per line given: input, structure, verdict, reason, note,\n"
+    "                       seconds, and for a derivable one its derivation and answers\n"
+    "  --as-typed           decide whether the dialogue's choices take the structure as typed to 1\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
-    "                       with --answers or --brief the confirmations go to standard error\n"
+    "                       with --answers, --brief or --json the confirmations go to standard error\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
-    "  --                   what follows are structures, even when they start with -\n"
+    "  --help, -h           this text\n"
+    "  --                   what follows are lines to decide, even when they start with -\n"
+    "\n"
+    "Verdicts: derivable, not derivable, unknown (the time ran out), or syntax error (with the column where\n"
+    "  the line stops being a structure or a formula, and what was expected there). A structure is decided\n"
+    "  by its flat form (one-element brackets unwrapped, a par in a par and a times in a times spliced),\n"
+    "  which means what the formula means: derivable when MLL proves it. When the dialogue cannot reach 1\n"
+    "  from the structure as typed, a line says so and the derivation starts from the flat form. With\n"
+    "  --as-typed the verdict is about the dialogue's own choices from the structure as typed.\n"
     "\n"
     "Structures: atoms a, negations -a, units 1 and bot, pars [ x | y | ... ], times ( x * y * ... ),\n"
-    "  nested freely on one line; names are letters, digits, _ and ~, not starting with a digit.\n"
+    "  nested freely on one line; names are letters, digits, _ and ~, not starting with a digit (so ~a\n"
+    "  is a name, not a negation).\n"
+    "Formulas (a line that is not a structure), tightest first:\n"
+    "  dual         -A   A^          De Morgan down to the atoms: (A * B)^ = A^ | B^, 1^ = bot, A^^ = A\n"
+    "  tensor       A * B   A \u2297 B\n"
+    "  par          A | B   A \u214b B\n"
+    "  implication  A -o B  A \u22b8 B   to the right: A -o B -o C = A -o (B -o C); A -o B = A^ | B\n"
+    "  units        1   bot   \u22a5\n"
+    "  sequent      A, B |- C, D   A, B \u22a2 C   |- A, B   the par of the duals of the left and the right\n"
+    "  -o is the implication where an operator may stand, the dual of the atom o where a formula starts;\n"
+    "  |- is always the turnstile (a par with a dual is | -a). Parentheses group. The line -bot is the\n"
+    "  structure -bot (an atom); in a formula -bot is 1.\n"
+    "\n"
     "Rules: ai[dn] turns a and -a (or 1 and bot) of one par into 1; dlis moves an element of a par next\n"
     "  to an element of a times in that par that it interacts with; u1[dn] removes a bot from a par,\n"
     "  u2[dn] a 1 from a times. -bot pairs with bot only in ai: u2 and dlis ignore it; type 1 instead.\n"
@@ -54,7 +86,9 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
   bool only_structures = false;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
-    if (only_structures || arg.rfind("--", 0) != 0) {
+    if (!only_structures && (arg == "--help" || arg == "-h")) {
+      options.help = true;
+    } else if (only_structures || arg.rfind("--", 0) != 0) {
       options.texts.push_back(arg);
     } else if (arg == "--") {
       only_structures = true;
@@ -64,6 +98,10 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       options.latex = true;
     } else if (arg == "--brief") {
       options.brief = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--as-typed") {
+      options.as_typed = true;
     } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
       std::string value = arg == "--timeout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
       char* end = nullptr;
@@ -74,44 +112,84 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       return usage_error("unknown option '" + arg + "'");
     }
   }
-  if (options.brief && options.answers) return usage_error("--brief and --answers cannot go together");
+  if (options.brief + options.answers + options.json > 1) return usage_error("only one of --brief, --answers and --json");
   return 0;
+}
+
+// Runs work with line editing when a person is at the terminal; `keep` is called after each line
+// that is worth recalling. Returns the exit status.
+template <class Work>
+int at_terminal(Work work) {
+  int status = 0;
+#ifdef QUILLET_LINE_EDITING
+  Terminal terminal(history_file_from_environment());
+  Prove::run_with_large_stack([&](std::size_t max_depth) {
+    status = work(terminal.in(), terminal.out(), max_depth, [&] { terminal.keep_last_line(); });
+  });
+  return with_stream_errors(status, 0, terminal.finish());
+#else
+  (void)work;
+  return status;
+#endif
+}
+
+bool line_editing() {
+#ifdef QUILLET_LINE_EDITING
+  return isatty(0) && isatty(1);  // a person at a terminal
+#else
+  return false;
+#endif
+}
+
+int dialogue(int argc, char** argv, std::istream& in, std::ostream& out) {
+  Prove::Dialogue_options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--formulas")
+      options.formulas = true;
+    else
+      return usage_error((arg.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + arg + "'");
+  }
+  auto work = [&](std::istream& from, std::ostream& to, std::size_t max_depth, std::function<void()> keep) {
+    return Prove::run_dialogue(from, to, ".", max_depth, Prove::menu, std::move(keep), options);
+  };
+  if (line_editing()) return at_terminal(work);
+  int status = 0;
+  Prove::run_with_large_stack([&](std::size_t max_depth) { status = work(in, out, max_depth, {}); });
+  return status;
+}
+
+int prove(int argc, char** argv, std::istream& in, std::ostream& out) {
+  Prove::Prove_options options;
+  if (int error = parse_prove(argc, argv, options)) return error;
+  if (options.help) {
+    out << prove_usage;
+    return 0;
+  }
+  auto work = [&](std::istream& from, std::ostream& to, std::size_t max_depth, std::function<void()> keep) {
+    options.max_depth = max_depth;
+    options.on_line = std::move(keep);
+    return Prove::run_prove(options, from, to, std::cerr, ".");
+  };
+  if (options.texts.empty() && line_editing()) return at_terminal(work);
+  int status = 0;
+  Prove::run_with_large_stack([&](std::size_t max_depth) { status = work(in, out, max_depth, {}); });
+  return status;
 }
 
 // The program on the given standard streams; returns the exit status.
 int run(int argc, char** argv, std::istream& in, std::ostream& out) {
-  int status = 0;
-  if (argc == 1) {
-#ifdef QUILLET_LINE_EDITING
-    if (isatty(0) && isatty(1)) {  // a person at a terminal: line editing and history
-      Terminal terminal(history_file_from_environment());
-      Prove::run_with_large_stack([&](std::size_t max_depth) {
-        status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth, Prove::menu,
-                                     [&] { terminal.keep_last_line(); });
-      });
-      return with_stream_errors(status, 0, terminal.finish());
-    }
-#endif
-    Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(in, out, ".", max_depth); });
-    return status;
-  }
-  std::string command = argv[1];
+  std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h") {
-    out << usage;
+    out << usage << prove_usage;
     return 0;
   }
-  if (command == "--version") {
+  if (command == "--version" || command == "-V") {
     out << version << "\n";
     return 0;
   }
-  if (command != "prove") return usage_error((command.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + command + "'");
-  Prove::Prove_options options;
-  if (int error = parse_prove(argc, argv, options)) return error;
-  Prove::run_with_large_stack([&](std::size_t max_depth) {
-    options.max_depth = max_depth;
-    status = Prove::run_prove(options, in, out, std::cerr, ".");
-  });
-  return status;
+  if (command == "prove") return prove(argc, argv, in, out);
+  return dialogue(argc, argv, in, out);
 }
 
 }  // namespace

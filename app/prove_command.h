@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -15,16 +16,23 @@ struct Prove_options {
   bool answers = false;            // print the dialogue's input that replays each derivation
   bool latex = false;              // export each derivation as the dialogue would
   bool brief = false;              // only "VERDICT<TAB>STRUCTURE" per structure, the structure as given
+  bool json = false;               // one JSON object per structure and line
+  bool help = false;               // print prove's help instead
+  bool as_typed = false;           // decide the dialogue's choices from the structure as typed, not its flat form
   double timeout_seconds = 10;     // per structure
   std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once
   std::vector<std::string> texts;  // the structures; none: one per line of the input
+  std::function<void()> on_line;   // called after each line of the input that is decided
 };
 
-// Decides each structure with the search and prints a verdict line, "derivable", "not derivable" or
-// "unknown" (or "syntax error: TEXT", its control bytes shown as \xHH), then the derivation or the
-// answers for a derivable one. The export confirmations go to `notes` with --answers and --brief.
-// Returns 0 when all were derivable, 1 when one was not, 3 when one was unknown and none not
-// derivable, 2 when one could not be read; 1 also when the output stream fails, which stops the run.
+// Decides each line, a structure or a formula, and prints a verdict line, "derivable", "not derivable"
+// or "unknown" (or "syntax error at column N, expected X: TEXT", its control bytes shown as \xHH),
+// then the derivation of a derivable one, or the reason for one not derivable. A structure is decided
+// by its flat form unless `as_typed`. With `answers` only the lines to type go to `out`, the rest to
+// `notes`; with `json`, one object a line. The export confirmations go to `notes` in those modes and
+// with `brief`. Lines of the input that are blank or start with # are passed by. Returns 0 when all
+// were derivable, 1 when one was not, 3 when one was unknown and none not derivable, 2 when one could
+// not be read; 1 also when the output stream fails, which stops the run.
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
               const std::filesystem::path& folder);
 

@@ -7,6 +7,7 @@
 
 #include "dialogue/derivation.h"
 #include "dialogue/latex.h"
+#include "dialogue/reading.h"
 #include "dialogue/step.h"
 #include "dialogue/streams.h"
 #include "lexer/lexer.h"
@@ -29,19 +30,40 @@ struct Session {  // all the state of one run of the dialogue
   History history;
   Export_target exports;
   std::function<void()> on_structure;  // called after each line read as a structure other than quit
+  Dialogue_options options;
 };
 
 enum class Menu_end { Done, Quit };
 
 Menu_end rule_menu_loop(Session& session, Structure current);
 
-void write_banner(Console& io) {
+void write_banner(Console& io, const Dialogue_options& options) {
   io.write("Quillet - Interactive Taluvi Prover - ");
   io.write(contact_address);
   io.write("\n\n");
   io.write("Type the MLL structure to prove or 'quit' to exit.\n");
   io.write("For the units, use 'bot' and '1'.\n");
-  io.write("Example: [ a | b | 1 | ( -a * -b * bot ) ]\n\n");
+  io.write("Example: [ a | b | 1 | ( -a * -b * bot ) ]\n");
+  if (options.formulas) io.write("Formulas too: (a * b) -o (b * a)\n");
+  io.write("\n");
+}
+
+// The structure of the next line. With formulas, a formula's structure is shown before the menu,
+// and a line that is neither says where it went wrong before the syntax error.
+Structure read_structure(Session& session, Lexer::Reader& reader) {
+  if (!session.options.formulas) return sort_structure(Parser::parse_line(reader, session.max_depth));
+  Console& io = session.io;
+  Reading reading = read_line_text(io.read_line(), session.max_depth);
+  if (!reading.structure) {
+    io.write("At " + where_it_went_wrong(reading) + ".\n");
+    throw Parser::Parse_error("not a structure nor a formula");
+  }
+  if (reading.formula) {
+    io.write("\n");
+    io.write(*reading.structure);
+    io.write("\n");
+  }
+  return *reading.structure;
 }
 
 void write_syntax_error(Console& io) {
@@ -53,8 +75,8 @@ void write_syntax_error(Console& io) {
 void prompt_loop(Session& session, Lexer::Reader& reader) {
   Console& io = session.io;
   for (;;) {
-    write_banner(io);
-    Structure s = sort_structure(Parser::parse_line(reader, session.max_depth));
+    write_banner(io, session.options);
+    Structure s = read_structure(session, reader);
     if (s.is_atom_named("quit")) {
       io.write("\nBye.\n");
       return;
@@ -138,9 +160,9 @@ void main_loop(Session& session) {
 }  // namespace
 
 int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
-                 const Menu& entries, std::function<void()> on_structure) {
+                 const Menu& entries, std::function<void()> on_structure, Dialogue_options options) {
   Console io(in, out);
-  Session session{io, entries, max_depth, {}, {folder, 1}, std::move(on_structure)};
+  Session session{io, entries, max_depth, {}, {folder, 1}, std::move(on_structure), options};
   try {
     main_loop(session);
     io.flush();

@@ -103,4 +103,45 @@ Token next_token(Reader& reader) {
   return {*kind, {}, 0};
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i] that is not a control character (C1,
+// U+0080 to U+009F, which a terminal may act on as it does on ESC), or 0.
+std::size_t printable_sequence(const std::string& text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+  unsigned char c = byte(i);
+  std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+  if (length == 0) return 0;
+  // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+  unsigned char low = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80, high = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xbf) return 0;
+  if (c == 0xc2 && byte(i + 1) <= 0x9f) return 0;  // C1
+  return length;
+}
+
+}  // namespace
+
+std::string escaped(const std::string& text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (std::size_t length = c >= 0x80 ? printable_sequence(text, i) : 0) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace Lexer

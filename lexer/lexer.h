@@ -45,6 +45,7 @@ class Reader {
   explicit Reader(Line_source next_line);
   int peek();      // the current character as 0..255, or -1 at the end of input
   void advance();  // consumes the current character
+  std::size_t position() const { return m_pos; }  // the current character's byte in its line
 
  private:
   bool fill();  // takes the next line, its line feed kept; false at the end of input
@@ -53,6 +54,10 @@ class Reader {
   std::size_t m_pos = 0;
 };
 
-Token next_token(Reader& reader);  // the next token; throws Eof at the end of input, Failure on a bad character
+Token next_token(Reader& reader);
+
+// The text with its control bytes, and bytes that are not well-formed UTF-8, shown as \xHH, so that
+// echoing a line cannot act on the terminal; other UTF-8 stays as it is.
+std::string escaped(const std::string& text);  // the next token; throws Eof at the end of input, Failure on a bad character
 
 }  // namespace Lexer

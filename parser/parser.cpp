@@ -16,18 +16,20 @@ struct Open {  // a bracket or parenthesis still open, with the elements read so
   std::vector<Structure> elements;
 };
 
-[[noreturn]] void reject() { throw Parse_error("syntax error"); }
+[[noreturn]] void reject(std::size_t offset, const char* expected) { throw Unexpected(offset, expected); }
 
 // Reads tokens until one structure has begun and, if it is an atom, ended; brackets are pushed.
 Structure read_start(Lexer::Reader& reader, std::vector<Open>& open, std::size_t max_depth) {
   for (;;) {
+    std::size_t at = reader.position();
     Lexer::Token token = next_token(reader);
     switch (token.kind) {
       case TokenKind::ONE: return Structure::atom("1");
       case TokenKind::IDENT: return Structure::atom(std::move(token.text));
       case TokenKind::NEG: {
+        at = reader.position();
         Lexer::Token name = next_token(reader);
-        if (name.kind != TokenKind::IDENT) reject();
+        if (name.kind != TokenKind::IDENT) reject(at, "a name after '-'");
         return Structure::neg_atom(std::move(name.text));
       }
       case TokenKind::SQLPAREN:
@@ -35,7 +37,7 @@ Structure read_start(Lexer::Reader& reader, std::vector<Open>& open, std::size_t
         if (open.size() == max_depth) throw Too_deep(max_depth);
         open.push_back({token.kind == TokenKind::SQLPAREN ? Kind::Par : Kind::Times, {}});
         break;
-      default: reject();
+      default: reject(at, "a structure");
     }
   }
 }
@@ -47,9 +49,10 @@ Structure parse_line(Lexer::Reader& reader, std::size_t max_depth) {
   std::vector<Open> open;
   Structure done = read_start(reader, open, max_depth);
   for (;;) {
+    std::size_t at = reader.position();
     TokenKind kind = next_token(reader).kind;
     if (open.empty()) {
-      if (kind != TokenKind::EOL) reject();
+      if (kind != TokenKind::EOL) reject(at, "the end of the line");
       return done;
     }
     Open& top = open.back();
@@ -62,7 +65,7 @@ Structure parse_line(Lexer::Reader& reader, std::size_t max_depth) {
       done = Structure::compound(top.kind, std::move(top.elements));
       open.pop_back();
     } else {
-      reject();
+      reject(at, in_par ? "'|' or ']'" : "'*' or ')'");
     }
   }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "lexer/lexer.h"
 #include "types/structure.h"
@@ -13,6 +16,13 @@ struct Parse_error : std::runtime_error {  // the tokens do not form a line
 
 // Brackets a line may open at once, on the full stack; deeper lines are refused.
 inline constexpr std::size_t max_nesting = 2000000;
+
+struct Unexpected : Parse_error {  // a token that cannot continue the line
+  Unexpected(std::size_t offset, std::string expected)
+      : Parse_error("expected " + expected), offset(offset), expected(std::move(expected)) {}
+  std::size_t offset;    // the byte of the line from which the token was looked for (blanks may lead)
+  std::string expected;  // what could have stood there, in words
+};
 
 struct Too_deep : Parse_error {  // a line nested more than `limit` levels
   explicit Too_deep(std::size_t limit) : Parse_error("nested too deeply"), limit(limit) {}

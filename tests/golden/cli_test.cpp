@@ -27,15 +27,18 @@ class Cli : public testing::Test {
 };
 
 TEST_F(Cli, HelpVersionAndUsageErrors) {
-  for (std::string flag : {"--help", "-h"}) {
-    Testing::Outcome help = run({flag});
+  for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"-h"}, {"prove", "--help"}, {"prove", "-h"}}) {
+    Testing::Outcome help = run(args);
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"prove", "--answers", "--brief", "--latex", "--timeout", "--version"})
+    for (const char* word : {"--answers", "--brief", "--json", "--as-typed", "--latex", "--timeout", "-o", "|-"})
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(help.out.find("--version") != std::string::npos, args.size() == 1);  // prove's help is its own
   }
   EXPECT_EQ(run({"--version"}).out, "quillet 0.1.0\n");
+  EXPECT_EQ(run({"-V"}).out, "quillet 0.1.0\n");
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"prove", "--bogus"}, {"frobnicate"},
-                                        {"prove", "--timeout", "soon"}, {"prove", "--brief", "--answers"}}) {
+                                        {"--formulas", "extra"}, {"prove", "--timeout", "soon"},
+                                        {"prove", "--brief", "--answers"}, {"prove", "--json", "--brief"}}) {
     Testing::Outcome bad = run(args);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
@@ -47,14 +50,15 @@ TEST_F(Cli, ProveVerdictsAndExitStatus) {
   Testing::Outcome all = run({"prove", "[ -a | a ]", "1"});
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(all.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nderivable\n\t1 \n\n\n");
-  Testing::Outcome mixed = run({"prove", "--", "-a", "[ ( a * -b ) | [ b | -a ] ]"});
+  Testing::Outcome mixed = run({"prove", "--as-typed", "--", "-a", "[ ( a * -b ) | [ b | -a ] ]"});
   EXPECT_EQ(mixed.status, 1);
   EXPECT_EQ(mixed.out,
             "not derivable\natom a occurs 0 times, -a 1 time\nnot derivable\n"
             "no rule applies to [ [ -a  | b ]  | ( -b  * a ) ]\nits flat form is derivable: [ -a  | b  | ( -b  * a ) ]\n");
-  Testing::Outcome lines = run({"prove"}, "[ a | -a ]\n\n[ a |\n");
+  // Blank lines and comments of a problems file are passed by.
+  Testing::Outcome lines = run({"prove"}, "# problems\n[ a | -a ]\n\n  # more\n[ a |\n");
   EXPECT_EQ(lines.status, 2);
-  EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error: [ a |\n");
+  EXPECT_EQ(lines.out, "derivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\nsyntax error at column 6: expected a structure: [ a |\n");
 }
 
 TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
@@ -91,10 +95,17 @@ TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
   chain += "1";
   for (int i = 0; i < 20000; ++i) chain += " * 1 )";
   auto start = std::chrono::steady_clock::now();
-  Testing::Outcome outcome = run({"prove", "--brief", "--timeout=0.5"}, chain + "\n");
+  Testing::Outcome outcome = run({"prove", "--brief", "--as-typed", "--timeout=0.5"}, chain + "\n");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.out.rfind("unknown\t", 0), 0u);
+  EXPECT_LT(seconds, 5.0);
+  // Its flat form, ( 1 * 1 * ... ), is quickly found derivable.
+  start = std::chrono::steady_clock::now();
+  outcome = run({"prove", "--brief", "--timeout=0.5"}, chain + "\n");
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.rfind("derivable\t", 0), 0u);
   EXPECT_LT(seconds, 5.0);
 }
 
@@ -111,8 +122,7 @@ TEST_F(Cli, AnswersOfAHundredAtomStructureReplay) {
       " | ( f * -s * y * -s ) | ( -i * m ) | g ]";
   Testing::Outcome answers = run({"prove", "--answers", "--", problem});
   ASSERT_EQ(answers.status, 0);
-  ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
-  Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+  Testing::Outcome replay = run({}, answers.out);
   EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
 }
 
@@ -125,8 +135,7 @@ TEST_F(Cli, AnswersComeFromASplitTheDialogueCanFollow) {
   problem.erase(problem.find_last_not_of('\n') + 1);
   Testing::Outcome answers = run({"prove", "--answers", "--timeout=30", "--", problem});
   ASSERT_EQ(answers.status, 0);
-  ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
-  Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+  Testing::Outcome replay = run({}, answers.out);
   EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
 }
 
@@ -146,10 +155,59 @@ TEST_F(Cli, NotDerivableWithReasonAndFlatForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    Testing::Outcome outcome = run({"prove", "--", c.input});
+    Testing::Outcome outcome = run({"prove", "--as-typed", "--", c.input});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, c.expected);
   }
+}
+
+// By default a structure is decided by its flat form; where the dialogue cannot reach 1 from the
+// structure as typed, the derivation, and the answers, start from the flat form.
+TEST_F(Cli, TheFlatFormDecides) {
+  struct Case {
+    std::string input, expected;
+  };
+  const Case cases[] = {
+      {"[ [ 1 ] ]", "derivable\nas typed the dialogue cannot reach 1; its flat form is derivable: 1\n\t1 \n\n\n"},
+      {"[ [ a | -a ] ]",
+       "derivable\nas typed the dialogue cannot reach 1; its flat form is derivable: [ -a  | a ]\n"
+       "\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n"},
+      // Typed nesting the dialogue can follow: the derivation starts from the structure as typed.
+      {"[ ( a * ( b * c ) ) | -a | -b | -c ]", "derivable\n"},
+      {"[ b | b | -b ]", "not derivable\natom b occurs 2 times, -b 1 time\n"},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", "not derivable\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Testing::Outcome outcome = run({"prove", "--", c.input});
+    EXPECT_EQ(outcome.out.substr(0, c.expected.size()), c.expected);
+    EXPECT_EQ(outcome.status, c.expected.rfind("derivable", 0) == 0 ? 0 : 1);
+  }
+  Testing::Outcome typed = run({"prove", "[ ( a * ( b * c ) ) | -a | -b | -c ]"});
+  EXPECT_NE(typed.out.find("\t[ -a  | -b  | -c  | ( a  * ( b  * c ) ) ] \n\n\n"), std::string::npos);
+}
+
+// Five theorems every course starts from, typed as structures the natural way: derivable, and
+// --answers with all of them replays each to Done. in one run of the dialogue.
+TEST_F(Cli, AnswersOfSeveralStructuresReplayInOneRun) {
+  const std::vector<std::string> theorems = {
+      "[ [ -a | -b ] | ( a * b ) ]",                        // identity
+      "[ ( a * -b ) | [ b | -a ] ]",                        // contraposition
+      "[ ( ( a * b ) * -c ) | [ -a | [ -b | c ] ] ]",       // currying
+      "[ [ -a | ( -b * -c ) ] | [ ( a * b ) | c ] ]",       // linear distributivity
+      "[ [ [ -a | -b ] | -c ] | ( a * ( b * c ) ) ]",       // associativity
+  };
+  std::vector<std::string> args{"prove", "--answers", "--"};
+  args.insert(args.end(), theorems.begin(), theorems.end());
+  args.push_back("[ a | a ]");  // not derivable: said on standard error only
+  Testing::Outcome answers = run(args);
+  EXPECT_EQ(answers.status, 1);
+  EXPECT_TRUE(answers.err.ends_with("\nnot derivable\t[ a | a ]\n")) << answers.err;
+  Testing::Outcome replay = run({}, answers.out);
+  std::size_t done = 0;
+  for (std::size_t at = 0; (at = replay.out.find("\nDone.\n", at)) != std::string::npos; ++at) ++done;
+  EXPECT_EQ(done, theorems.size());
+  EXPECT_EQ(replay.out.find("Syntax error"), std::string::npos);
 }
 
 TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
@@ -162,8 +220,8 @@ TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
     SCOPED_TRACE(problem);
     Testing::Outcome answers = run({"prove", "--answers", problem});
     ASSERT_EQ(answers.status, 0);
-    ASSERT_EQ(answers.out.rfind("derivable\n", 0), 0u);
-    Testing::Outcome replay = run({}, answers.out.substr(std::string("derivable\n").size()));
+    EXPECT_EQ(answers.out.rfind(problem + "\n", 0), 0u);  // typed as given: the dialogue takes it to 1
+    Testing::Outcome replay = run({}, answers.out);
     EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
   }
   Testing::Outcome latex = run({"prove", "--latex", "[ -a | a ]", "[ -b | b ]"});
@@ -237,24 +295,31 @@ TEST_F(Cli, ProveForScripts) {
     negations += " | -a" + std::to_string(i);
   }
   slow += " )" + negations + " ]";
+  const std::string bad_character = "a name, a bracket, '|' or '*'";
   struct Case {
     std::vector<std::string> args;
     std::string input, out, err;
     int status;
   };
   const Case cases[] = {
-      {{"prove"}, "[ a \033[2J| -a ]\n", "syntax error: [ a \\x1b[2J| -a ]\n", "", 2},
-      {{"prove", "--", "[ a\t|\x7f", "-a\n"}, "", "syntax error: [ a\\x09|\\x7f\nsyntax error: -a\\x0a\n", "", 2},
+      {{"prove"}, "[ a \033[2J| -a ]\n", "syntax error at column 5: expected " + bad_character + ": [ a \\x1b[2J| -a ]\n", "", 2},
+      {{"prove", "--", "[ a\t|\x7f", "-a\n"}, "",
+       "syntax error at column 6: expected " + bad_character + ": [ a\\x09|\\x7f\n"
+       "syntax error at column 3: expected an operator, ',', '|-' or the end of the line: -a\\x0a\n", "", 2},
       // bytes that are not UTF-8, and a C1 control (CSI) in UTF-8, shown as bytes; other UTF-8 as it is
       {{"prove", "--", "[ a \xff\xfe| \xe2\x82", "[ \xc3\xa9 | \xc2\x9b" "2J | \xe2\x82\xac ]"}, "",
-       "syntax error: [ a \\xff\\xfe| \\xe2\\x82\nsyntax error: [ \xc3\xa9 | \\xc2\\x9b2J | \xe2\x82\xac ]\n", "", 2},
+       "syntax error at column 5: expected " + bad_character + ": [ a \\xff\\xfe| \\xe2\\x82\n"
+       "syntax error at column 3: expected " + bad_character + ": [ \xc3\xa9 | \\xc2\\x9b2J | \xe2\x82\xac ]\n", "", 2},
       {{"prove", "--brief", "--", "[  a | -a ]", "-a", "[ [ a | -a ] ]", "[ a |"}, "",
-       "derivable\t[  a | -a ]\nnot derivable\t-a\nnot derivable\t[ [ a | -a ] ]\nsyntax error\t[ a |\n", "", 2},
+       "derivable\t[  a | -a ]\nnot derivable\t-a\nderivable\t[ [ a | -a ] ]\nsyntax error\t[ a |\n", "", 2},
       {{"prove", "--brief", "--timeout", "0.000001"}, slow + "\n", "unknown\t" + slow + "\n", "", 3},
       {{"prove", "--brief", "--latex"}, "[ a | -a ]\n\n( 1 * 1 )\n", "derivable\t[ a | -a ]\nderivable\t( 1 * 1 )\n",
        "\n\nThe proof is written to the file <proof1.tex>.\n\n\n\nThe proof is written to the file <proof2.tex>.\n\n", 0},
-      {{"prove", "--answers", "--latex", "[ a | -a ]"}, "", "derivable\n[ a | -a ]\n1\nn\n",
+      {{"prove", "--answers", "--latex", "[ a | -a ]"}, "", "[ a | -a ]\n1\nn\n",
        "\n\nThe proof is written to the file <proof3.tex>.\n\n", 0},
+      {{"prove", "--answers", "[ [ a | -a ] ]", "a -o a", "a -o"}, "", "[ -a  | a ]\n1\nn\n[ -a  | a ]\n1\nn\n",
+       "as typed the dialogue cannot reach 1; its flat form is derivable: [ -a  | a ]\n"
+       "syntax error at column 5: expected a formula: a -o\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -1,0 +1,51 @@
+#include "app/prove_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "rules/menu.h"
+
+namespace Prove {
+
+namespace {
+
+using nlohmann::json;
+
+json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+json derivation(const Prove_outcome& o) {
+  json steps = json::array();
+  steps.push_back({{"rule", nullptr}, {"structure", without_trailing_blank(o.history.steps.front().structure)}});
+  for (const Move& m : o.moves) {
+    const Rule* rule = menu[m.menu_choice].rule;
+    steps.push_back({{"rule", rule ? std::string(rule->label) : std::string("backtrack")},
+                     {"choice", m.menu_choice},
+                     {"instance", m.number},
+                     {"offered", m.offered},
+                     {"structure", without_trailing_blank(m.result)}});
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::string json_line(const Prove_outcome& o) {
+  json line = {{"input", o.input}, {"notation", o.reading.formula ? "formula" : "structure"}};
+  line["verdict"] = verdict_word(o);
+  if (!o.reading.structure) {
+    line["column"] = o.reading.column;
+    line["expected"] = o.reading.expected;
+  } else {
+    line["structure"] = without_trailing_blank(*o.decided);
+    line["reason"] = optional_text(o.reason);
+    line["note"] = optional_text(flat_note(o));
+  }
+  line["seconds"] = o.seconds;
+  if (o.reading.structure && o.verdict == Verdict::Derivable) {
+    line["derivation"] = derivation(o);
+    line["answers"] = answer_lines(o);
+  }
+  // A line that is not UTF-8 is kept readable: its stray bytes become U+FFFD.
+  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace Prove

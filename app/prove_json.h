@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/prove_outcome.h"
+
+namespace Prove {
+
+// One line of JSON for what prove found: "input", "notation" ("structure" or "formula"), "structure"
+// (the one decided), "verdict", "reason", "note" (why the derivation starts flat), "seconds", and for
+// a derivable one "derivation" (its steps from the conclusion up: "rule", "choice" in the menu,
+// "instance" in the listing, "offered", "structure" reached) and "answers" (the lines to type); for
+// a line that is neither a structure nor a formula, "column" and "expected".
+std::string json_line(const Prove_outcome& outcome);
+
+}  // namespace Prove

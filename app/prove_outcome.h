@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogue/reading.h"
+#include "rules/history.h"
+#include "search/search.h"
+
+namespace Prove {
+
+// Why the derivation of a derivable structure starts from its flat form instead of the structure typed.
+enum class Flat_start { No, Typed_not_derivable, Typed_undecided };
+
+struct Prove_outcome {           // what `prove` found about one line
+  std::string input;             // the line as given
+  Reading reading;               // the structure typed or the formula's, or where the line went wrong
+  std::optional<Structure> decided;  // the structure whose verdict is given: the flat form, or as typed
+  Verdict verdict = Verdict::Unknown;
+  std::optional<std::string> reason;  // for a structure not derivable, when cheap to tell
+  std::optional<Structure> flat_hint;  // as typed only: not derivable as typed, but its flat form is
+  Flat_start flat_start = Flat_start::No;
+  std::vector<Move> moves;       // a derivable structure's: from history's first structure to 1
+  History history;               // the derivation the moves make
+  std::string start_text;        // the line that starts the derivation in the dialogue
+  double seconds = 0;            // the time taken to decide
+  std::vector<std::shared_ptr<void>> scratch;  // what the searches built: freed once the verdict is out
+};
+
+std::string verdict_word(const Prove_outcome& outcome);  // "derivable", "not derivable", "unknown", "syntax error"
+// What the flat form says where the structure as typed differs: why the derivation starts from it,
+// or, as typed, that it is derivable when the structure is not.
+std::optional<std::string> flat_note(const Prove_outcome& outcome);
+std::string without_trailing_blank(const Structure& s);  // the console form, as a line to type
+std::vector<std::string> answer_lines(const Prove_outcome& outcome);  // what to type to replay the derivation
+
+}  // namespace Prove

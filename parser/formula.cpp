@@ -1,0 +1,200 @@
+#include "parser/formula.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Parser {
+
+using Types::Kind;
+using Types::Structure;
+
+namespace {
+
+// A formula as read, before its duals are pushed down. Chains of one connective are one node:
+// a * b * c has three operands, a -o b -o c too (a -o (b -o c)).
+struct Node {
+  enum class Op { Atom, One, Bot, Tensor, Par, Implication, Sequent } op;
+  std::string name;             // of an atom
+  std::vector<Node> operands;   // of a connective; of a sequent, the left side then the right
+  std::size_t left_count = 0;   // of a sequent: how many operands stand left of the turnstile
+  bool dual = false;            // an odd number of duals stand over it
+};
+
+constexpr std::string_view tensor_sign = "⊗", par_sign = "⅋", implication_sign = "⊸", bot_sign = "⊥",
+                           turnstile_sign = "⊢";
+
+bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '~'; }
+bool is_name_rest(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+
+class Formula_reader {
+ public:
+  Formula_reader(std::string_view line, std::size_t max_depth) : m_line(line), m_max_depth(max_depth) {}
+
+  // line := '|-' list | list [ '|-' [ list ] ]      list := formula { ',' formula }
+  Node line() {
+    Node sequent{Node::Op::Sequent, {}, {}, 0, false};
+    bool turnstile = take_turnstile();
+    if (!turnstile) {
+      sequent.operands = list();
+      turnstile = take_turnstile();
+      if (turnstile) sequent.left_count = sequent.operands.size();  // else a one-sided sequent
+      if (!turnstile && sequent.operands.size() == 1) {
+        expect_end("an operator, ',', '|-' or the end of the line");
+        return std::move(sequent.operands.front());
+      }
+    }
+    if (turnstile && (sequent.operands.empty() || !at_end())) {
+      std::vector<Node> right = list();
+      for (Node& n : right) sequent.operands.push_back(std::move(n));
+    }
+    expect_end(turnstile ? "an operator, ',' or the end of the line" : "an operator, ',', '|-' or the end of the line");
+    return sequent;
+  }
+
+ private:
+  std::vector<Node> list() {
+    std::vector<Node> formulas;
+    formulas.push_back(implication());
+    while (take(","))
+      formulas.push_back(implication());
+    return formulas;
+  }
+
+  // A chain of operands of one connective, each read by `operand`; the node itself when alone.
+  template <class Operand, class Sign>
+  Node chain(Node::Op op, Operand operand, Sign sign) {
+    Node first = (this->*operand)();
+    if (!(this->*sign)()) return first;
+    Node node{op, {}, {}, 0, false};
+    node.operands.push_back(std::move(first));
+    do node.operands.push_back((this->*operand)());
+    while ((this->*sign)());
+    return node;
+  }
+
+  Node implication() { return chain(Node::Op::Implication, &Formula_reader::par, &Formula_reader::take_implication); }
+  Node par() { return chain(Node::Op::Par, &Formula_reader::tensor, &Formula_reader::take_par); }
+  Node tensor() { return chain(Node::Op::Tensor, &Formula_reader::dual, &Formula_reader::take_tensor); }
+
+  // dual := { '-' } primary { '^' }
+  Node dual() {
+    bool odd = false;
+    while (take("-")) odd = !odd;
+    Node node = primary();
+    while (take("^")) odd = !odd;
+    node.dual = node.dual != odd;
+    return node;
+  }
+
+  // primary := name | '1' | 'bot' | '⊥' | '(' formula ')'
+  Node primary() {
+    skip_blanks();
+    if (take("(")) {
+      if (++m_depth > m_max_depth) throw Too_deep(m_max_depth);
+      Node inside = implication();
+      skip_blanks();
+      if (!take(")")) fail("an operator or ')'");
+      --m_depth;
+      return inside;
+    }
+    if (take(bot_sign)) return Node{Node::Op::Bot, {}, {}, 0, false};
+    std::size_t end = m_pos;
+    if (end < m_line.size() && m_line[end] == '1' && !(end + 1 < m_line.size() && is_name_rest(m_line[end + 1]))) {
+      ++m_pos;
+      return Node{Node::Op::One, {}, {}, 0, false};
+    }
+    if (end >= m_line.size() || !is_name_start(m_line[end])) fail("a formula");
+    while (end < m_line.size() && is_name_rest(m_line[end])) ++end;
+    std::string name(m_line.substr(m_pos, end - m_pos));
+    m_pos = end;
+    if (name == "bot") return Node{Node::Op::Bot, {}, {}, 0, false};
+    return Node{Node::Op::Atom, std::move(name), {}, 0, false};
+  }
+
+  bool take_tensor() { return take("*") || take(tensor_sign); }
+  bool take_par() { return (take("|") ? !undo_if("-") : false) || take(par_sign); }
+  bool take_implication() { return take("-o") || take(implication_sign); }
+  bool take_turnstile() { return take("|-") || take(turnstile_sign); }
+
+  // Consumes `text` after any blanks when it stands there.
+  bool take(std::string_view text) {
+    skip_blanks();
+    if (m_line.substr(m_pos, text.size()) != text) return false;
+    m_pos += text.size();
+    return true;
+  }
+  // Just after a '|': when `text` follows, the two make another token: the '|' is given back.
+  bool undo_if(std::string_view text) {
+    if (m_line.substr(m_pos, text.size()) != text) return false;
+    --m_pos;
+    return true;
+  }
+  void skip_blanks() {
+    while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t')) ++m_pos;
+  }
+  bool at_end() {
+    skip_blanks();
+    return m_pos == m_line.size();
+  }
+  void expect_end(const char* expected) {
+    if (!at_end()) fail(expected);
+  }
+  [[noreturn]] void fail(std::string expected) {
+    skip_blanks();
+    throw Formula_error(m_pos, std::move(expected));
+  }
+
+  std::string_view m_line;
+  std::size_t m_pos = 0;
+  std::size_t m_max_depth;
+  std::size_t m_depth = 0;  // parentheses open
+};
+
+// The structure of the node under `dual` more duals: De Morgan down to the atoms.
+Structure translate(const Node& node, bool dual) {
+  dual = dual != node.dual;
+  std::vector<Structure> elements;
+  auto operands = [&](std::size_t from, std::size_t to, bool each_dual) {
+    for (std::size_t i = from; i < to; ++i) elements.push_back(translate(node.operands[i], each_dual));
+  };
+  std::size_t n = node.operands.size();
+  switch (node.op) {
+    case Node::Op::Atom: return dual ? Structure::neg_atom(node.name) : Structure::atom(node.name);
+    case Node::Op::One: return Structure::atom(dual ? "bot" : "1");   // 1^ = bot
+    case Node::Op::Bot: return Structure::atom(dual ? "1" : "bot");   // bot^ = 1
+    case Node::Op::Tensor:                                            // (A * B)^ = A^ | B^
+      operands(0, n, dual);
+      return Structure::compound(dual ? Kind::Par : Kind::Times, std::move(elements));
+    case Node::Op::Par:  // (A | B)^ = A^ * B^
+      operands(0, n, dual);
+      return Structure::compound(dual ? Kind::Times : Kind::Par, std::move(elements));
+    case Node::Op::Implication:  // A -o B = A^ | B, and (A -o B)^ = A * B^
+      operands(0, n - 1, !dual);
+      operands(n - 1, n, dual);
+      return Structure::compound(dual ? Kind::Times : Kind::Par, std::move(elements));
+    case Node::Op::Sequent:  // Γ |- Δ = [ Γ^ | Δ ]
+      operands(0, node.left_count, true);
+      operands(node.left_count, n, false);
+      return Structure::par(std::move(elements));
+  }
+  return Structure::atom("1");  // not reached: every kind of node is handled above
+}
+
+}  // namespace
+
+std::size_t column_at(std::string_view line, std::size_t offset) {
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < line.size(); ++i)
+    if ((static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) ++column;  // continuation bytes add none
+  return column;
+}
+
+Types::Structure parse_formula(std::string_view line, std::size_t max_depth) {
+  // Each level of parentheses takes a few frames here and up to three levels of the structure made,
+  // which the walks after it take one frame each: a quarter of the structures' depth is safe.
+  Formula_reader reader(line, std::max<std::size_t>(1, max_depth / 4));
+  return translate(reader.line(), false);
+}
+
+}  // namespace Parser
