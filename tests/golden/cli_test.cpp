@@ -5,26 +5,13 @@
 
 #include <unistd.h>
 
-#include "tests/process.h"
+#include "tests/golden/cli_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Cli : public testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("quillet-cli-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  Testing::Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::ofstream(folder / "in", std::ios::binary) << input;
-    return Testing::run_captured(QUILLET_BINARY, args, folder / "in", folder);
-  }
-  fs::path folder;
-};
+using Testing::Cli;
 
 TEST_F(Cli, HelpVersionAndUsageErrors) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"-h"}, {"prove", "--help"}, {"prove", "-h"}}) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// Runs quillet with arguments and a standard input in a folder of its own, emptied for each test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/process.h"
+
+namespace Testing {
+
+class Cli : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("quillet-cli-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::ofstream(folder / "in", std::ios::binary) << input;
+    return run_captured(QUILLET_BINARY, args, folder / "in", folder);
+  }
+  std::filesystem::path folder;
+};
+
+}  // namespace Testing
