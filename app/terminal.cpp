@@ -1,8 +1,14 @@
 #include "app/terminal.h"
 
 #include <editline/readline.h>
+#include <langinfo.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,11 +78,72 @@ char** complete_name(const char* text, int, int) {
   return rl_completion_matches(text, next_name);
 }
 
+// Set by Ctrl-C while a line is being read, on the thread that reads it: a signal may be handled by
+// any thread of the process, so another thread passes it on, to interrupt the read.
+volatile std::sig_atomic_t interrupted = 0;
+pthread_t reader;
+void on_interrupt(int) {
+  if (pthread_equal(pthread_self(), reader))
+    interrupted = 1;
+  else
+    pthread_kill(reader, SIGINT);
+}
+
+// The next character typed, as a code point (libedit takes what this returns as one wide character,
+// so UTF-8 is put together here), or EOF at the end of input. When Ctrl-C interrupts the read, a
+// line feed: it ends the line, which read_line_with then drops.
+int read_character(FILE* in) {
+  auto byte = [&]() -> int {
+    for (;;) {
+      unsigned char c;
+      ssize_t n = ::read(fileno(in), &c, 1);
+      if (n == 1) return c;
+      if (n < 0 && errno == EINTR) {
+        if (interrupted) return '\n';
+        continue;
+      }
+      return EOF;
+    }
+  };
+  int c = byte();
+  int length = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xc2 && c <= 0xdf ? 2 : 1;
+  if (c == EOF || length == 1) return c;
+  int code = c & (0x3f >> (length - 1));
+  for (int k = 1; k < length; ++k) {
+    int next = byte();
+    if (next == EOF) return EOF;
+    if ((next & 0xc0) != 0x80) return 0xfffd;  // not UTF-8: the replacement character
+    code = (code << 6) | (next & 0x3f);
+  }
+  return code;
+}
+
+// Reads one line with libedit. Ctrl-C drops what was typed and shows the prompt again, as shells
+// do; only while a line is read, so that it still stops a long computation. Nothing at the end of input.
+char* read_line_with(const std::string& prompt, Output& output) {
+  for (;;) {
+    struct sigaction catching {}, previous {};
+    catching.sa_handler = on_interrupt;
+    sigemptyset(&catching.sa_mask);
+    catching.sa_flags = 0;  // no restart: the read is interrupted and the line given up
+    interrupted = 0;
+    reader = pthread_self();
+    sigaction(SIGINT, &catching, &previous);
+    char* line = readline(prompt.c_str());
+    sigaction(SIGINT, &previous, nullptr);
+    if (!interrupted) return line;
+    std::free(line);
+    output.write_now("^C\n");
+  }
+}
+
 // Reads each line with libedit, the held-back prompt shown before it.
 class Input : public std::streambuf {
  public:
   Input(Output& output, std::string history_file) : m_output(output), m_history_file(std::move(history_file)) {
     completion_names = &m_names;
+    rl_getc_function = read_character;
+    rl_catch_signals = 0;  // Ctrl-C comes to read_line_with's handler, not through libedit's
     rl_attempted_completion_function = complete_name;
     rl_basic_word_break_characters = " \t\n[]()|*,-";
   }
@@ -99,7 +166,7 @@ class Input : public std::streambuf {
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     std::string prompt = m_output.take_prompt();
-    char* line = readline(prompt.c_str());
+    char* line = read_line_with(prompt, m_output);
     if (!line) {  // Ctrl-D on an empty line: the end of input, and the shell's prompt on a line of its own
       m_output.write_now("\n");
       return traits_type::eof();
@@ -131,6 +198,9 @@ struct Terminal::Buffers {
 
 Terminal::Terminal(std::string history_file)
     : m_buffers(std::make_unique<Buffers>(history_file)), m_in(&m_buffers->input), m_out(&m_buffers->output) {
+  // Characters beyond ASCII (the signs of formulas, say) are shown as typed only in a UTF-8 locale:
+  // the user's, else C.UTF-8. Only the character type is set: numbers are read as ever.
+  if (!std::setlocale(LC_CTYPE, "") || std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   using_history();
   std::ifstream kept(history_file);  // a missing or unreadable file: no history
   for (std::string line; std::getline(kept, line);)

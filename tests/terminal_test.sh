@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Drives quillet in a real terminal (tmux): a typing mistake mended with the arrow keys, an earlier
-# structure recalled with the up arrow, atom names completed by Tab (file names not), Ctrl-D at a
-# prompt ending the line, and exactly the structures typed kept in the history file.
+# Drives quillet in a real terminal (tmux): a typing mistake mended with the arrow keys, Ctrl-C
+# dropping the line being typed while the proof goes on, an earlier structure recalled with the up
+# arrow, atom names completed by Tab (file names not), Ctrl-D at a prompt ending the line, and
+# exactly the structures typed kept in the history file; then `quillet prove` reading formulas with
+# the same line editing.
 # Exits 77 (skipped) when tmux is not installed.
 set -u
 quillet=$(realpath "$1")
@@ -31,8 +33,13 @@ tmux -S "$socket" new-session -d -s "$session" -x 120 -y 50 -c "$work" \
 wait_for "Example: [ a | b | 1 | ( -a * -b * bot ) ]"
 keys '[ -a | x ]' Left Left BSpace a Enter      # mend x into a before Enter
 wait_for "0) quit     1) ai[dn]"
+keys 'no such choice'
+sleep 0.2
+keys C-c                                         # drops the line; the proof goes on
+wait_for "^C"
 keys 1 Enter
 wait_for "Do you want to export the proof to latex?"
+screen | grep -qF -- "valid choice" && { echo "FAILED: the line dropped by Ctrl-C was read"; screen; exit 1; }
 screen | grep -qF -- "[ -a  | a ]" || { echo "FAILED: the mended structure was not read"; screen; exit 1; }
 keys nope Enter n Enter
 keys Up Enter                                    # the structure again: answers are not recalled
@@ -62,4 +69,19 @@ if [ "$(cat "$work/history")" != "$expected" ]; then
   cat "$work/history"
   exit 1
 fi
+
+tmux -S "$socket" kill-session -t "$session"
+tmux -S "$socket" new-session -d -s "$session" -x 120 -y 50 -c "$work" \
+  "env HOME='$work' QUILLET_HISTORY= '$quillet' prove; echo \"[exit \$?]\"; sleep 60"
+sleep 0.3
+keys 'a ⊸ a' Enter                                # UTF-8 typed at the terminal
+wait_for "structure: [ -a  | a ]"
+keys 'unfinished'
+sleep 0.2
+keys C-c
+sleep 0.3
+keys 'a, b |- b * a' Enter
+wait_for "structure: [ -a  | -b  | ( a  * b ) ]"
+keys C-d
+wait_for "[exit 0]"
 echo "passed"
