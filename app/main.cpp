@@ -20,6 +20,7 @@ constexpr std::string_view version = "quillet 0.1.0";
 
 constexpr std::string_view usage =
     "Usage: quillet                       the interactive proof dialogue\n"
+    "       quillet --svg                 the dialogue, each export also drawn in proofN.svg beside proofN.tex\n"
     "       quillet prove [OPTIONS] [STRUCTURE...]\n"
     "                                     decide each structure (one per line of standard input when none)\n"
     "       quillet --help | -h           this text\n"
@@ -30,6 +31,8 @@ constexpr std::string_view usage =
     "  --brief              print only one line per structure: VERDICT, a tab, the structure as given\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
     "                       with --answers or --brief the confirmations go to standard error\n"
+    "  --svg                write each derivation drawn as a picture to proof1.svg, ... (with --latex,\n"
+    "                       proofN.tex and proofN.svg under one number); rsvg-convert -f pdf makes a PDF\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
     "  --                   what follows are structures, even when they start with -\n"
     "\n"
@@ -62,6 +65,8 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       options.answers = true;
     } else if (arg == "--latex") {
       options.latex = true;
+    } else if (arg == "--svg") {
+      options.svg = true;
     } else if (arg == "--brief") {
       options.brief = true;
     } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
@@ -81,18 +86,20 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
 // The program on the given standard streams; returns the exit status.
 int run(int argc, char** argv, std::istream& in, std::ostream& out) {
   int status = 0;
-  if (argc == 1) {
+  bool svg = argc == 2 && std::string_view(argv[1]) == "--svg";  // the dialogue, its exports drawn too
+  if (argc == 1 || svg) {
 #ifdef QUILLET_LINE_EDITING
     if (isatty(0) && isatty(1)) {  // a person at a terminal: line editing and history
       Terminal terminal(history_file_from_environment());
       Prove::run_with_large_stack([&](std::size_t max_depth) {
         status = Prove::run_dialogue(terminal.in(), terminal.out(), ".", max_depth, Prove::menu,
-                                     [&] { terminal.keep_last_line(); });
+                                     [&] { terminal.keep_last_line(); }, svg);
       });
       return with_stream_errors(status, 0, terminal.finish());
     }
 #endif
-    Prove::run_with_large_stack([&](std::size_t max_depth) { status = Prove::run_dialogue(in, out, ".", max_depth); });
+    Prove::run_with_large_stack(
+        [&](std::size_t max_depth) { status = Prove::run_dialogue(in, out, ".", max_depth, Prove::menu, {}, svg); });
     return status;
   }
   std::string command = argv[1];
@@ -104,6 +111,7 @@ int run(int argc, char** argv, std::istream& in, std::ostream& out) {
     out << version << "\n";
     return 0;
   }
+  if (command == "--svg") return usage_error("unexpected argument '" + std::string(argv[2]) + "' after --svg");
   if (command != "prove") return usage_error((command.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + command + "'");
   Prove::Prove_options options;
   if (int error = parse_prove(argc, argv, options)) return error;

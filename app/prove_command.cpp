@@ -6,7 +6,7 @@
 
 #include "app/race.h"
 #include "dialogue/derivation.h"
-#include "dialogue/latex.h"
+#include "dialogue/export.h"
 #include "dialogue/streams.h"
 #include "parser/parser.h"
 #include "rules/atoms.h"
@@ -100,7 +100,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console io(in, out);
   Console aside(in, notes);  // what would disturb a replayable or one-line-per-structure output
   Console& confirm = options.answers || options.brief ? aside : io;
-  Export_target exports{folder, 1};
+  Export_target exports{folder, 1, options.latex, options.svg};
   Race race(read_structure);
   bool bad_input = false, refuted = false, unknown = false;
   auto verdict = [&](std::string_view word, const std::string& text) {
@@ -115,7 +115,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
       return;
     }
     // One line per structure and nothing to export: the verdict is all that is needed, not the derivation.
-    bool with_moves = !options.brief || options.latex;
+    bool with_moves = !options.brief || options.latex || options.svg;
     Search_result found = race.run(*typed, deadline_after(options.timeout_seconds), with_moves, options.answers);
     if (found.verdict == Verdict::Derivable) {
       verdict("derivable", text);
@@ -124,7 +124,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
         write_answers(io, text, found.moves);
       else if (!options.brief)
         print_derivation(io, history);
-      if (options.latex) export_latex(confirm, history, exports);
+      if (options.latex || options.svg) export_proof(confirm, history, exports);
     } else if (found.verdict == Verdict::Unknown) {
       verdict("unknown", text);
       unknown = true;

@@ -14,6 +14,7 @@ namespace Prove {
 struct Prove_options {
   bool answers = false;            // print the dialogue's input that replays each derivation
   bool latex = false;              // export each derivation as the dialogue would
+  bool svg = false;                // draw each derivation in proofN.svg (with latex, beside proofN.tex)
   bool brief = false;              // only "VERDICT<TAB>STRUCTURE" per structure, the structure as given
   double timeout_seconds = 10;     // per structure
   std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once

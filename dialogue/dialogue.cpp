@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dialogue/derivation.h"
-#include "dialogue/latex.h"
+#include "dialogue/export.h"
 #include "dialogue/step.h"
 #include "dialogue/streams.h"
 #include "lexer/lexer.h"
@@ -138,9 +138,9 @@ void main_loop(Session& session) {
 }  // namespace
 
 int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
-                 const Menu& entries, std::function<void()> on_structure) {
+                 const Menu& entries, std::function<void()> on_structure, bool svg) {
   Console io(in, out);
-  Session session{io, entries, max_depth, {}, {folder, 1}, std::move(on_structure)};
+  Session session{io, entries, max_depth, {}, {folder, 1, true, svg}, std::move(on_structure)};
   try {
     main_loop(session);
     io.flush();
