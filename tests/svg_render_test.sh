@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Draws proofs (quillet prove --svg, and the dialogue started with --svg) and checks every SVG the
-# tests write or compare: well-formed XML (xmllint), nothing run or fetched, and rendered by
+# tests write or compare, and those of doc/: well-formed XML (xmllint), nothing run or fetched, and rendered by
 # rsvg-convert to a PNG exactly the drawing's size (and those of prove to a PDF). A derivation of more than 200 steps,
 # nested 100 deep, renders too. Exits 77 (skipped) when xmllint or rsvg-convert is not installed.
 set -u
 quillet=$(realpath "$1")
-golden=$(realpath "$2")
+root=$(realpath "$2")  # the source tree: its golden drawings and those of doc/
 for tool in xmllint rsvg-convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (apt-get install libxml2-utils librsvg2-bin)"
@@ -54,7 +54,7 @@ svg_size() {
     awk -v z="$2" '{ w = $1 * z; h = $2 * z; print (w == int(w) ? w : int(w) + 1), (h == int(h) ? h : int(h) + 1) }'
 }
 checked=0
-for svg in prove/*.svg dialogue/*.svg big/*.svg "$golden"/*.files/*.svg; do
+for svg in prove/*.svg dialogue/*.svg big/*.svg "$root"/tests/golden/*.files/*.svg "$root"/doc/*.svg; do
   zoom=1
   [ "$svg" = big/proof1.svg ] && zoom=0.25  # 20,000 pixels wide: drawn at a quarter, in a few seconds
   xmllint --noout "$svg" || fail "$svg is not well-formed XML"
