@@ -52,11 +52,16 @@ struct Token {
   int left, cells;  // its place in cells from the row's left end
 };
 
-struct Row {
-  std::string stream;  // the text the tokens point into
+struct Tokens {          // one structure laid out in a row
+  std::string stream;    // the text the tokens point into
   std::vector<Token> tokens;
-  int cells = 0;       // the row's width in cells
-  int left = 0;        // its left end in pixels, once centred
+  int cells = 0;         // the row's width in cells
+};
+
+struct Row {             // where a structure's row goes; its tokens are made again when it is written,
+  const Structure* s = nullptr;  // so that only one row's tokens are held at a time
+  int cells = 0;
+  int left = 0;          // its left end in pixels, once centred
   int baseline = 0;
 };
 
@@ -64,7 +69,7 @@ int code_points(std::string_view text) {
   return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xc0) != 0x80; }));
 }
 
-void lay_out(Row& row, const Structure& s) {
+void lay_out(Tokens& row, const Structure& s) {
   Types::write_structure(row.stream, s, token_notation);
   std::string_view rest = row.stream;
   for (std::size_t end; (end = rest.find(token_end)) != std::string_view::npos; rest.remove_prefix(end + 1)) {
@@ -92,14 +97,14 @@ void number_into(std::string& out, std::string_view name, int value) {
 }
 
 // One <text> of the row's italic or upright tokens, each placed by its own x.
-void text_into(std::string& out, const Row& row, bool italic) {
-  bool any = std::any_of(row.tokens.begin(), row.tokens.end(), [&](const Token& t) { return t.italic == italic; });
+void text_into(std::string& out, const Row& row, const Tokens& tokens, bool italic) {
+  bool any = std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& t) { return t.italic == italic; });
   if (!any) return;
   out += "<text";
   number_into(out, "y", row.baseline);
   if (italic) out += " font-style=\"italic\"";
   out += '>';
-  for (const Token& t : row.tokens) {
+  for (const Token& t : tokens.tokens) {
     if (t.italic != italic) continue;
     out += "<tspan";
     number_into(out, "x", row.left + t.left * cell + t.cells * cell / 2);
@@ -111,9 +116,9 @@ void text_into(std::string& out, const Row& row, bool italic) {
 }
 
 // The bars of the row's negated names, one path; the italic letters lean right, so the bar does too.
-void bars_into(std::string& out, const Row& row) {
+void bars_into(std::string& out, const Row& row, const Tokens& tokens) {
   std::string d;
-  for (const Token& t : row.tokens) {
+  for (const Token& t : tokens.tokens) {
     if (!t.barred) continue;
     d += 'M' + std::to_string(row.left + t.left * cell + 1) + ' ' + std::to_string(row.baseline - bar_height);
     d += 'h' + std::to_string(t.cells * cell);
@@ -131,54 +136,78 @@ void line_into(std::string& out, int x1, int x2, int y) {
   out += "/>\n";
 }
 
-}  // namespace
+struct Frame {           // the rows placed, and the picture's size
+  std::vector<Row> rows;
+  int width = 0, height = 0;
+};
 
-std::string svg_document(const std::vector<Step>& oldest_first) {
-  // Rows top down: the newest structure first, the conclusion last.
-  std::vector<Row> rows(oldest_first.size());
+// Rows top down, the newest structure first and the conclusion last, each centred on the widest.
+Frame place_rows(const std::vector<Step>& oldest_first) {
+  Frame frame;
+  frame.rows.resize(oldest_first.size());
   int widest = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    lay_out(rows[r], oldest_first[rows.size() - 1 - r].structure);
-    widest = std::max(widest, rows[r].cells);
+  for (std::size_t r = 0; r < frame.rows.size(); ++r) {
+    Row& row = frame.rows[r];
+    row.s = &oldest_first[frame.rows.size() - 1 - r].structure;
+    Tokens tokens;
+    lay_out(tokens, *row.s);
+    row.cells = tokens.cells;
+    widest = std::max(widest, row.cells);
   }
-  int width = 2 * margin + widest * cell, height = 2 * margin;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    rows[r].left = margin + (widest - rows[r].cells) * cell / 2;
-    rows[r].baseline = margin + font_size + static_cast<int>(r) * pitch;
-    height = rows[r].baseline + descent + margin;
+  frame.width = 2 * margin + widest * cell;
+  for (std::size_t r = 0; r < frame.rows.size(); ++r) {
+    Row& row = frame.rows[r];
+    row.left = margin + (widest - row.cells) * cell / 2;
+    row.baseline = margin + font_size + static_cast<int>(r) * pitch;
+    frame.height = row.baseline + descent + margin;
   }
-  // Each rule line spans the wider of its two structures and half a cell more on each side.
-  std::string lines, labels;
+  return frame;
+}
+
+// The rule lines, each spanning the wider of its two structures and half a cell more on each side,
+// and the rules' names at their right; widens the picture where a name needs it.
+void rules_into(std::string& lines, std::string& labels, Frame& frame, const std::vector<Step>& oldest_first) {
+  const std::vector<Row>& rows = frame.rows;
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     const Row &above = rows[r], &below = rows[r + 1];
     int x1 = std::min(above.left, below.left) - cell / 2;
     int x2 = std::max(above.left + above.cells * cell, below.left + below.cells * cell) + cell / 2;
     int y = above.baseline + rule_below;
     line_into(lines, x1, x2, y);
-    const std::string& label = oldest_first[rows.size() - 1 - r].label;
+    const std::string& label = oldest_first[rows.size() - 1 - r].label;  // the rule that made the upper one
     labels += "<text";
     number_into(labels, "x", x2 + label_gap);
     number_into(labels, "y", y + label_raise);
     labels += '>';
     escaped_into(labels, label);
     labels += "</text>\n";
-    width = std::max(width, x2 + label_gap + code_points(label) * cell + margin);
+    frame.width = std::max(frame.width, x2 + label_gap + code_points(label) * cell + margin);
   }
+}
+
+}  // namespace
+
+std::string svg_document(const std::vector<Step>& oldest_first) {
+  Frame frame = place_rows(oldest_first);
+  std::string lines, labels, bars;
+  rules_into(lines, labels, frame, oldest_first);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  number_into(out, "width", width);
-  number_into(out, "height", height);
-  out += " viewBox=\"0 0 " + std::to_string(width) + ' ' + std::to_string(height) + "\">\n";
+  number_into(out, "width", frame.width);
+  number_into(out, "height", frame.height);
+  out += " viewBox=\"0 0 " + std::to_string(frame.width) + ' ' + std::to_string(frame.height) + "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   out += "<g font-family=\"monospace\" font-size=\"" + std::to_string(font_size) + "\" fill=\"#000\">\n";
   out += "<g text-anchor=\"middle\">\n";
-  for (const Row& row : rows) {
-    text_into(out, row, false);
-    text_into(out, row, true);
+  for (const Row& row : frame.rows) {
+    Tokens tokens;
+    lay_out(tokens, *row.s);
+    text_into(out, row, tokens, false);
+    text_into(out, row, tokens, true);
+    bars_into(bars, row, tokens);
   }
   out += "</g>\n" + labels + "</g>\n";
   out += "<g stroke=\"#000\" stroke-width=\"1\" fill=\"none\" shape-rendering=\"crispEdges\">\n" + lines;
-  for (const Row& row : rows) bars_into(out, row);
-  out += "</g>\n</svg>\n";
+  out += bars + "</g>\n</svg>\n";
   return out;
 }
 
