@@ -20,7 +20,7 @@ constexpr std::string_view version = "quillet 0.1.0";
 
 constexpr std::string_view usage =
     "Usage: quillet                       the interactive proof dialogue\n"
-    "       quillet --svg                 the dialogue, each export also drawn in proofN.svg beside proofN.tex\n"
+    "       quillet --svg                 the dialogue, each export also drawn in proofN.svg\n"
     "       quillet prove [OPTIONS] [STRUCTURE...]\n"
     "                                     decide each structure (one per line of standard input when none)\n"
     "       quillet --help | -h           this text\n"
@@ -31,8 +31,8 @@ constexpr std::string_view usage =
     "  --brief              print only one line per structure: VERDICT, a tab, the structure as given\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
     "                       with --answers or --brief the confirmations go to standard error\n"
-    "  --svg                write each derivation drawn as a picture to proof1.svg, ... (with --latex,\n"
-    "                       proofN.tex and proofN.svg under one number); rsvg-convert -f pdf makes a PDF\n"
+    "  --svg                draw each derivation in proof1.svg, proof2.svg, ...; with --latex, proofN.tex\n"
+    "                       and proofN.svg under one number (rsvg-convert -f pdf proofN.svg makes a PDF)\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
     "  --                   what follows are structures, even when they start with -\n"
     "\n"
