@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Draws proofs (quillet prove --svg, and the dialogue started with --svg) and checks every SVG the
-# tests write or compare, and those of doc/: well-formed XML (xmllint), nothing run or fetched, and rendered by
-# rsvg-convert to a PNG exactly the drawing's size (and those of prove to a PDF). A derivation of more than 200 steps,
-# nested 100 deep, renders too. Exits 77 (skipped) when xmllint or rsvg-convert is not installed.
+# tests write or compare, and those of doc/: well-formed XML (xmllint), nothing run or fetched, and
+# rendered by rsvg-convert to a PNG exactly the drawing's size (those of prove also to a PDF). A
+# derivation of more than 200 steps, nested 100 deep, renders too. Arguments: the quillet binary and
+# the source tree. Exits 77 (skipped) when xmllint or rsvg-convert is not installed.
 set -u
 quillet=$(realpath "$1")
-root=$(realpath "$2")  # the source tree: its golden drawings and those of doc/
+root=$(realpath "$2")
 for tool in xmllint rsvg-convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (apt-get install libxml2-utils librsvg2-bin)"
