@@ -3,7 +3,7 @@
 # once in the ordinary build, once built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages g++ cmake make nlohmann-json3-dev libgtest-dev libedit-dev tmux groff-base texlive-latex-base
+scripts/ensure-packages g++ cmake make nlohmann-json3-dev libgtest-dev libedit-dev tmux groff-base texlive-latex-base librsvg2-bin libxml2-utils
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

@@ -20,16 +20,17 @@ namespace {
 constexpr std::string_view version = "quillet 0.1.0";
 
 constexpr std::string_view usage =
-    "Usage: quillet [--formulas]          the interactive proof dialogue\n"
+    "Usage: quillet [--formulas] [--svg] the interactive proof dialogue\n"
     "       quillet prove [OPTIONS] [LINE...]\n"
     "                                     decide each structure or formula (one per line of standard\n"
     "                                     input when none; blank lines and lines starting with # are passed by)\n"
     "       quillet --help | -h           this text (quillet prove --help: prove's alone)\n"
     "       quillet --version | -V        the version\n"
     "\n"
-    "Option of the dialogue:\n"
+    "Options of the dialogue:\n"
     "  --formulas           a line at the structure prompt may also be a formula or sequent (below); the\n"
     "                       dialogue goes on with its structure, flat, and shows it\n"
+    "  --svg                each proof exported to proofN.tex is also drawn in proofN.svg\n"
     "\n";
 
 constexpr std::string_view prove_usage =
@@ -42,6 +43,8 @@ constexpr std::string_view prove_usage =
     "  --as-typed           decide whether the dialogue's choices take the structure as typed to 1\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
     "                       with --answers, --brief or --json the confirmations go to standard error\n"
+    "  --svg                draw each derivation in proof1.svg, proof2.svg, ...; with --latex, proofN.tex\n"
+    "                       and proofN.svg under one number (rsvg-convert -f pdf proofN.svg makes a PDF)\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
     "  --help, -h           this text\n"
     "  --                   what follows are lines to decide, even when they start with -\n"
@@ -96,6 +99,8 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       options.answers = true;
     } else if (arg == "--latex") {
       options.latex = true;
+    } else if (arg == "--svg") {
+      options.svg = true;
     } else if (arg == "--brief") {
       options.brief = true;
     } else if (arg == "--json") {
@@ -147,6 +152,8 @@ int dialogue(int argc, char** argv, std::istream& in, std::ostream& out) {
     std::string arg = argv[i];
     if (arg == "--formulas")
       options.formulas = true;
+    else if (arg == "--svg")
+      options.svg = true;
     else
       return usage_error((arg.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + arg + "'");
   }

@@ -8,7 +8,7 @@
 #include "app/prove_outcome.h"
 #include "app/race.h"
 #include "dialogue/derivation.h"
-#include "dialogue/latex.h"
+#include "dialogue/export.h"
 #include "dialogue/reading.h"
 #include "dialogue/streams.h"
 #include "lexer/lexer.h"
@@ -71,7 +71,7 @@ class Decider {
 
  private:
   // Which of the answers the options ask for: the derivation, and the numbers that type it.
-  bool with_moves() const { return !m_options.brief || m_options.latex; }
+  bool with_moves() const { return !m_options.brief || m_options.latex || m_options.svg; }
   bool numbered() const { return m_options.answers || m_options.json; }
 
   Search_result search(const Structure& s, Clock::time_point deadline) {
@@ -201,7 +201,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console io(in, out);
   Console aside(in, notes);  // what would disturb a replayable, one-line-per-structure or JSON output
   Console& confirm = options.answers || options.brief || options.json ? aside : io;
-  Export_target exports{folder, 1};
+  Export_target exports{folder, 1, options.latex, options.svg};
   Decider decider(options);
   bool bad_input = false, refuted = false, unknown = false;
   auto decide = [&](const std::string& text) {
@@ -217,7 +217,8 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
       write_brief(io, o);
     else
       write_text(io, o);
-    if (options.latex && o.verdict == Verdict::Derivable && o.reading.structure) export_latex(confirm, o.history, exports);
+    if ((options.latex || options.svg) && o.verdict == Verdict::Derivable && o.reading.structure)
+      export_proof(confirm, o.history, exports);
     io.flush();
     try {
       aside.flush();

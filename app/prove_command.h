@@ -15,6 +15,7 @@ namespace Prove {
 struct Prove_options {
   bool answers = false;            // print the dialogue's input that replays each derivation
   bool latex = false;              // export each derivation as the dialogue would
+  bool svg = false;                // draw each derivation in proofN.svg (with latex, beside proofN.tex)
   bool brief = false;              // only "VERDICT<TAB>STRUCTURE" per structure, the structure as given
   bool json = false;               // one JSON object per structure and line
   bool help = false;               // print prove's help instead

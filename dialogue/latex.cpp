@@ -1,11 +1,7 @@
 #include "dialogue/latex.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <string_view>
 
-#include "dialogue/new_file.h"
 #include "types/notation.h"
 
 namespace Prove {
@@ -75,30 +71,11 @@ void write_vlderivation(std::string& out, const std::vector<Step>& oldest_first)
   out.append(m, '}');
 }
 
-void export_latex(Console& io, const History& history, Export_target& target) {
+std::string latex_document(const std::vector<Step>& oldest_first) {
   std::string text = "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n";
-  write_vlderivation(text, history.steps);
+  write_vlderivation(text, oldest_first);
   text += "\n$$\n\\end{document}";
-  Written file = write_numbered_file(target.folder, "proof", target.proof_counter, ".tex", text);
-  std::string name = "proof" + std::to_string(file.number) + ".tex";
-  if (file.error != 0) {
-    io.write("\nThe proof could not be written to the file <" + name + ">: " + std::strerror(file.error) + ".\n\n");
-    return;
-  }
-  io.write("\n\nThe proof is written to the file <" + name + ">.\n\n");
-  target.proof_counter = file.number + 1;
-}
-
-void offer_export(Console& io, const History& history, Export_target& target) {
-  static constexpr std::array<std::string_view, 4> yes{"yes", "Y", "y", "Yes"};
-  static constexpr std::array<std::string_view, 4> no{"no", "N", "n", "No"};
-  for (;;) {
-    io.write("Do you want to export the proof to latex? ");
-    std::string answer = io.read_line();
-    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) return export_latex(io, history, target);
-    if (std::find(no.begin(), no.end(), answer) != no.end()) return io.write("\n");
-    io.write("\nPlease enter a valid option: (y)es or (n)o.\n");
-  }
+  return text;
 }
 
 }  // namespace Prove

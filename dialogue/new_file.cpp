@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -17,7 +18,7 @@ std::string numbered(const std::filesystem::path& folder, std::string_view stem,
 }
 
 // Writes the whole text to a fresh temporary file named after `near`; returns its name, or "" with errno set.
-std::string write_temporary(const std::string& near, const std::string& text) {
+std::string write_temporary(const std::string& near, std::string_view text) {
   std::string temporary = near + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) return {};
@@ -53,12 +54,43 @@ int move_without_replacing(const std::string& from, const std::string& to) {
 
 Written write_numbered_file(const std::filesystem::path& folder, std::string_view stem, std::uint64_t first,
                             std::string_view extension, const std::string& text) {
-  std::string temporary = write_temporary(numbered(folder, stem, first, extension), text);
-  if (temporary.empty()) return {first, errno};
+  return write_numbered_files(folder, stem, first, {{extension, text}});
+}
+
+Written write_numbered_files(const std::filesystem::path& folder, std::string_view stem, std::uint64_t first,
+                             const std::vector<File_text>& files, const std::vector<std::string_view>& also_free) {
+  std::vector<std::string> temporaries;
+  auto remove_temporaries = [&] {
+    for (const std::string& t : temporaries) unlink(t.c_str());
+  };
+  for (const File_text& file : files) {
+    temporaries.push_back(write_temporary(numbered(folder, stem, first, file.extension), file.text));
+    if (temporaries.back().empty()) {
+      int error = errno;
+      temporaries.pop_back();
+      remove_temporaries();
+      return {first, error};
+    }
+  }
   for (std::uint64_t n = first;; ++n) {
-    int error = move_without_replacing(temporary, numbered(folder, stem, n, extension));
+    struct stat status;
+    if (std::any_of(also_free.begin(), also_free.end(), [&](std::string_view extension) {
+          return lstat(numbered(folder, stem, n, extension).c_str(), &status) == 0;
+        }))
+      continue;
+    std::size_t placed = 0;
+    int error = 0;
+    for (; placed < files.size(); ++placed) {
+      error = move_without_replacing(temporaries[placed], numbered(folder, stem, n, files[placed].extension));
+      if (error != 0) break;
+    }
+    if (error == 0) return {n, 0};
+    // A name taken, or a move that failed: the files already placed under n go back beside their names.
+    for (std::size_t i = placed; i-- > 0;)
+      if (move_without_replacing(numbered(folder, stem, n, files[i].extension), temporaries[i]) != 0)
+        unlink(numbered(folder, stem, n, files[i].extension).c_str());
     if (error == EEXIST) continue;
-    if (error != 0) unlink(temporary.c_str());
+    remove_temporaries();
     return {n, error};
   }
 }

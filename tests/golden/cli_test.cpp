@@ -17,7 +17,7 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"-h"}, {"prove", "--help"}, {"prove", "-h"}}) {
     Testing::Outcome help = run(args);
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--answers", "--brief", "--json", "--as-typed", "--latex", "--timeout", "-o", "|-"})
+    for (const char* word : {"--answers", "--brief", "--json", "--as-typed", "--latex", "--svg", "--timeout", "-o", "|-"})
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(help.out.find("--version") != std::string::npos, args.size() == 1);  // prove's help is its own
   }
@@ -25,7 +25,8 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(run({"-V"}).out, "quillet 0.1.0\n");
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"prove", "--bogus"}, {"frobnicate"},
                                         {"--formulas", "extra"}, {"prove", "--timeout", "soon"},
-                                        {"prove", "--brief", "--answers"}, {"prove", "--json", "--brief"}}) {
+                                        {"prove", "--brief", "--answers"}, {"prove", "--json", "--brief"},
+                                        {"--svg", "[ a | -a ]"}}) {
     Testing::Outcome bad = run(args);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
@@ -216,6 +217,51 @@ TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
   EXPECT_EQ(Testing::slurp(folder / "proof1.tex"),
             "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n\\vlderivation {\n"
             "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}");
+}
+
+// prove --svg draws each derivation in proofN.svg, alone or beside proofN.tex under the same number,
+// by the naming of the LaTeX export; the drawing is the dialogue's.
+TEST_F(Cli, ProveDrawsEachDerivation) {
+  const std::string worked_example =
+      Testing::slurp(fs::path(GOLDEN_DIR) / "svg_export_worked_example.files" / "proof1.svg");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> before;  // files already there
+    std::string out_has, err;
+    std::vector<std::string> written;  // each holds the worked example's drawing, or its LaTeX
+  };
+  const Case cases[] = {
+      {{"prove", "--svg", "[ -a | a ]", "[ -a | a ]"}, {}, "The proof is written to the file <proof2.svg>.", "",
+       {"proof1.svg", "proof2.svg"}},
+      {{"prove", "--svg", "--latex", "[ -a | a ]"}, {}, "The proof is written to the files <proof1.tex> and <proof1.svg>.",
+       "", {"proof1.tex", "proof1.svg"}},
+      // a number one file of another proof holds is skipped by both
+      {{"prove", "--svg", "--latex", "[ -a | a ]"}, {"proof1.svg", "proof2.tex"},
+       "The proof is written to the files <proof3.tex> and <proof3.svg>.", "", {"proof3.tex", "proof3.svg"}},
+      {{"prove", "--svg", "[ -a | a ]"}, {"proof1.tex"}, "The proof is written to the file <proof2.svg>.", "",
+       {"proof2.svg"}},
+      {{"prove", "--svg", "--brief", "[ -a | a ]"}, {}, "derivable\t[ -a | a ]\n",
+       "\n\nThe proof is written to the file <proof1.svg>.\n\n", {"proof1.svg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    for (const std::string& name : c.before) std::ofstream(folder / name) << "kept";
+    Testing::Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find(c.out_has), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err, c.err);
+    for (const std::string& name : c.before) EXPECT_EQ(Testing::slurp(folder / name), "kept");
+    for (const std::string& name : c.written) {
+      std::string text = Testing::slurp(folder / name);
+      if (name.ends_with(".svg"))
+        EXPECT_EQ(text, worked_example);
+      else
+        EXPECT_NE(text.find("\\vlderivation"), std::string::npos);
+    }
+    std::size_t files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(files, c.before.size() + c.written.size() + 1);  // and the input
+  }
 }
 
 // Two runs in one folder: the second run's export keeps the first run's file and takes the next name.

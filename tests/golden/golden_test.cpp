@@ -1,7 +1,8 @@
 // Runs the real program on each transcript NAME.in in a fresh folder and compares, byte for byte,
 // its standard output with NAME.out and the files it leaves with those in NAME.files/. A case may
-// list, in NAME.mkdir, folders to make in the working folder before the run. The program must end
-// with status 0 and write nothing on standard error.
+// list, in NAME.mkdir, folders to make in the working folder before the run, and in NAME.args the
+// program's arguments, one a line. The program must end with status 0 and write nothing on standard
+// error.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,8 +29,8 @@ std::map<std::string, std::string> regular_files(const fs::path& folder) {
   return files;
 }
 
-Outcome run_program(const fs::path& input, const fs::path& folder) {
-  return Testing::run_captured(QUILLET_BINARY, {}, input, folder);
+Outcome run_program(const fs::path& input, const fs::path& folder, const std::vector<std::string>& args = {}) {
+  return Testing::run_captured(QUILLET_BINARY, args, input, folder);
 }
 
 std::string masked(std::string text) {  // the banner's contact address is not compared
@@ -92,7 +93,10 @@ TEST_P(Golden, Transcript) {
   fs::create_directories(folder);
   std::ifstream dirs(base.string() + ".mkdir");
   for (std::string line; std::getline(dirs, line);) fs::create_directories(folder / line);
-  Outcome run = run_program(base.string() + ".in", folder);
+  std::vector<std::string> args;
+  std::ifstream listed(base.string() + ".args");
+  for (std::string line; std::getline(listed, line);) args.push_back(line);
+  Outcome run = run_program(base.string() + ".in", folder, args);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(masked(run.out), masked(slurp(base.string() + ".out")));

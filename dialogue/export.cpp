@@ -1,0 +1,57 @@
+#include "dialogue/export.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/latex.h"
+#include "dialogue/new_file.h"
+#include "dialogue/svg.h"
+
+namespace Prove {
+
+void export_proof(Console& io, const History& history, Export_target& target) {
+  std::string tex = target.latex ? latex_document(history.steps) : std::string();
+  std::string svg = target.svg ? svg_document(history.steps) : std::string();
+  // proofN.tex and proofN.svg are always of one proof: a number either has is skipped.
+  std::vector<File_text> files;
+  std::vector<std::string_view> also_free;
+  if (target.latex)
+    files.push_back({".tex", tex});
+  else
+    also_free.push_back(".tex");
+  if (target.svg)
+    files.push_back({".svg", svg});
+  else
+    also_free.push_back(".svg");
+  Written written = write_numbered_files(target.folder, "proof", target.proof_counter, files, also_free);
+  // "the file <proof1.tex>", "the files <proof1.tex> and <proof1.svg>"
+  std::string named = files.size() == 1 ? "the file " : "the files ";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) named += " and ";
+    named += "<proof" + std::to_string(written.number) + std::string(files[i].extension) + ">";
+  }
+  if (written.error != 0) {
+    io.write("\nThe proof could not be written to " + named + ": " + std::strerror(written.error) + ".\n\n");
+    return;
+  }
+  io.write("\n\nThe proof is written to " + named + ".\n\n");
+  target.proof_counter = written.number + 1;
+}
+
+void offer_export(Console& io, const History& history, Export_target& target) {
+  static constexpr std::array<std::string_view, 4> yes{"yes", "Y", "y", "Yes"};
+  static constexpr std::array<std::string_view, 4> no{"no", "N", "n", "No"};
+  for (;;) {
+    io.write("Do you want to export the proof to latex? ");
+    std::string answer = io.read_line();
+    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) return export_proof(io, history, target);
+    if (std::find(no.begin(), no.end(), answer) != no.end()) return io.write("\n");
+    io.write("\nPlease enter a valid option: (y)es or (n)o.\n");
+  }
+}
+
+}  // namespace Prove

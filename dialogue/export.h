@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "dialogue/streams.h"
+#include "rules/history.h"
+
+namespace Prove {
+
+struct Export_target {  // where proofs go, in which forms, and the number of the next file
+  std::filesystem::path folder;
+  std::uint64_t proof_counter = 1;
+  bool latex = true;   // proofN.tex, the LaTeX document
+  bool svg = false;    // proofN.svg, the derivation drawn
+};
+
+// Writes the derivation to proofN.tex and, or only, proofN.svg, N the counter or the next number
+// whose files do not exist (an existing file is never replaced), confirms on the console naming the
+// files and sets the counter after N. Files that cannot be written are reported, leave no partial
+// file under their names and keep the counter.
+void export_proof(Console& io, const History& history, Export_target& target);
+void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
+
+}  // namespace Prove

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "dialogue/export.h"
+#include "dialogue/svg.h"
+#include "rules/history.h"
+#include "tests/unit/helpers.h"
+
+using Testing::parse;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Prove::History proof_of(const std::string& typed) {
+  Prove::History h;
+  Prove::start_history(h, parse(typed));
+  Prove::record_step(h, "ai", parse("1"));
+  return h;
+}
+
+fs::path fresh_folder(const std::string& name) {
+  fs::path folder = fs::temp_directory_path() / ("quillet-export-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<std::string, std::string> files_in(const fs::path& folder) {  // name -> content, "/" for a folder
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = entry.is_directory() ? "/" : slurp(entry.path());
+  return files;
+}
+
+const std::string worked_example =
+    "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n\\vlderivation {\n"
+    "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}";
+
+TEST(Export, NeverReplacesAFile) {
+  struct Case {
+    std::string name;
+    std::map<std::string, std::string> before;  // "/" makes a folder
+    std::uint64_t counter;
+    std::string written;
+    std::uint64_t next;
+  };
+  const Case cases[] = {
+      {"empty", {}, 1, "proof1.tex", 2},
+      {"earlier", {{"proof1.tex", "an earlier proof"}}, 1, "proof2.tex", 3},
+      {"gap", {{"proof1.tex", "/"}, {"proof2.tex", "kept"}, {"proof4.tex", "kept too"}}, 1, "proof3.tex", 4},
+      {"upwards", {{"proof3.tex", "kept"}}, 3, "proof4.tex", 5},  // never back to a lower free number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = fresh_folder(c.name);
+    for (const auto& [name, content] : c.before) {
+      if (content == "/")
+        fs::create_directory(folder / name);
+      else
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    Prove::Export_target target{folder, c.counter};
+    {
+      Prove::Console io(in, out);
+      Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+    }
+    EXPECT_EQ(out.str(), "\n\nThe proof is written to the file <" + c.written + ">.\n\n");
+    EXPECT_EQ(target.proof_counter, c.next);
+    std::map<std::string, std::string> expected = c.before;
+    expected[c.written] = worked_example;
+    EXPECT_EQ(files_in(folder), expected);  // the earlier files untouched, no stray temporary
+    fs::remove_all(folder);
+  }
+}
+
+TEST(Export, ThatCannotWriteKeepsTheCounterAndLeavesNoFile) {
+  fs::path folder = fresh_folder("missing");
+  std::istringstream in;
+  std::ostringstream out;
+  Prove::Export_target target{folder / "missing", 1};
+  {
+    Prove::Console io(in, out);
+    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+  }
+  EXPECT_EQ(out.str(), "\nThe proof could not be written to the file <proof1.tex>: No such file or directory.\n\n");
+  EXPECT_EQ(target.proof_counter, 1u);
+  EXPECT_TRUE(files_in(folder).empty());
+  fs::remove_all(folder);
+}
+
+// Two runs exporting into one folder at once: every proof gets a file of its own.
+TEST(Export, RacingExportsNeverShareAFile) {
+  fs::path folder = fresh_folder("race");
+  const int each = 40;
+  std::vector<std::string> confirmations[2];
+  auto run = [&](int who) {
+    Prove::History h = proof_of(who == 0 ? "[ -a | a ]" : "[ -b | b ]");
+    Prove::Export_target target{folder, 1};
+    for (int i = 0; i < each; ++i) {
+      std::istringstream in;
+      std::ostringstream out;
+      {
+        Prove::Console io(in, out);
+        Prove::export_proof(io, h, target);
+      }
+      confirmations[who].push_back(out.str());
+    }
+  };
+  std::thread other(run, 1);
+  run(0);
+  other.join();
+  std::map<std::string, std::string> files = files_in(folder);
+  EXPECT_EQ(files.size(), 2u * each);
+  std::set<std::string> named;
+  for (const auto& list : confirmations) named.insert(list.begin(), list.end());
+  EXPECT_EQ(named.size(), 2u * each);  // no two confirmations name the same file
+  std::size_t of_a = 0;
+  for (const auto& [name, content] : files) of_a += content.find("\\bar a") != std::string::npos;
+  EXPECT_EQ(of_a, std::size_t{each});
+  fs::remove_all(folder);
+}
+
+// proofN.tex and proofN.svg take one number that neither name holds, so the two files of a number
+// are always of one proof; a number that a file of either kind holds is skipped, whichever is written.
+TEST(Export, TexAndSvgTakeOneNumberFreeForBoth) {
+  struct Case {
+    std::string name;
+    bool latex, svg;
+    std::map<std::string, std::string> before;  // "/" makes a folder
+    std::string confirmation;
+    std::vector<std::string> written;
+    std::uint64_t next;
+  };
+  const Case cases[] = {
+      {"both", true, true, {}, "the files <proof1.tex> and <proof1.svg>", {"proof1.tex", "proof1.svg"}, 2},
+      {"svg taken", true, true, {{"proof1.svg", "kept"}}, "the files <proof2.tex> and <proof2.svg>",
+       {"proof2.tex", "proof2.svg"}, 3},
+      {"each taken", true, true, {{"proof1.tex", "/"}, {"proof2.svg", "kept"}, {"proof3.tex", "kept"}},
+       "the files <proof4.tex> and <proof4.svg>", {"proof4.tex", "proof4.svg"}, 5},
+      {"svg alone", false, true, {{"proof1.tex", "kept"}}, "the file <proof2.svg>", {"proof2.svg"}, 3},
+      {"tex alone", true, false, {{"proof1.svg", "kept"}}, "the file <proof2.tex>", {"proof2.tex"}, 3},
+  };
+  Prove::History proof = proof_of("[ -a | a ]");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = fresh_folder("pair");
+    for (const auto& [name, content] : c.before) {
+      if (content == "/")
+        fs::create_directory(folder / name);
+      else
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    Prove::Export_target target{folder, 1, c.latex, c.svg};
+    {
+      Prove::Console io(in, out);
+      Prove::export_proof(io, proof, target);
+    }
+    EXPECT_EQ(out.str(), "\n\nThe proof is written to " + c.confirmation + ".\n\n");
+    EXPECT_EQ(target.proof_counter, c.next);
+    std::map<std::string, std::string> expected = c.before;
+    for (const std::string& name : c.written)
+      expected[name] = name.ends_with(".svg") ? Prove::svg_document(proof.steps) : worked_example;
+    EXPECT_EQ(files_in(folder), expected);
+    fs::remove_all(folder);
+  }
+}
+
+TEST(Export, PairThatCannotBeWrittenLeavesNeither) {
+  fs::path folder = fresh_folder("pair-missing");
+  std::istringstream in;
+  std::ostringstream out;
+  Prove::Export_target target{folder / "missing", 1, true, true};
+  {
+    Prove::Console io(in, out);
+    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+  }
+  EXPECT_EQ(out.str(),
+            "\nThe proof could not be written to the files <proof1.tex> and <proof1.svg>: No such file or directory.\n\n");
+  EXPECT_EQ(target.proof_counter, 1u);
+  EXPECT_TRUE(files_in(folder).empty());
+  fs::remove_all(folder);
+}
+
+// Two runs exporting pairs into one folder at once: each number holds both files of one proof.
+TEST(Export, RacingPairsStayTogether) {
+  fs::path folder = fresh_folder("pair-race");
+  const int each = 30;
+  auto run = [&](int who) {
+    Prove::History h = proof_of(who == 0 ? "[ -a | a ]" : "[ -b | b ]");
+    Prove::Export_target target{folder, 1, true, true};
+    for (int i = 0; i < each; ++i) {
+      std::istringstream in;
+      std::ostringstream out;
+      Prove::Console io(in, out);
+      Prove::export_proof(io, h, target);
+    }
+  };
+  std::thread other(run, 1);
+  run(0);
+  other.join();
+  std::map<std::string, std::string> files = files_in(folder);
+  EXPECT_EQ(files.size(), 4u * each);  // no stray temporary, no lost file
+  for (int n = 1; n <= 2 * each; ++n) {
+    SCOPED_TRACE(n);
+    std::string tex = files["proof" + std::to_string(n) + ".tex"], svg = files["proof" + std::to_string(n) + ".svg"];
+    bool of_a = tex.find("\\bar a") != std::string::npos;
+    EXPECT_NE(tex.find(of_a ? "\\bar a" : "\\bar b"), std::string::npos);
+    EXPECT_NE(svg.find(of_a ? ">a<" : ">b<"), std::string::npos);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
