@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/golden/cli_fixture.h"
@@ -15,30 +16,33 @@ struct Fact {
   std::string name, formula, verdict;
 };
 
-// The reference table of the README and the man page.
-const std::vector<Fact> facts = {
-    {"identity", "(a * b) -o (a * b)", "derivable"},
-    {"contraposition", "(a -o b) -o (b^ -o a^)", "derivable"},
-    {"currying", "((a * b) -o c) -o (a -o b -o c)", "derivable"},
-    {"uncurrying", "(a -o b -o c) -o ((a * b) -o c)", "derivable"},
-    {"associativity of tensor", "a * (b * c) -o (a * b) * c", "derivable"},
-    {"associativity of par", "a | (b | c) -o (a | b) | c", "derivable"},
-    {"commutativity of tensor", "a ⊗ b ⊸ b ⊗ a", "derivable"},
-    {"commutativity of par", "a ⅋ b ⊸ b ⅋ a", "derivable"},
-    {"linear distributivity", "a * (b | c) -o (a * b) | c", "derivable"},
-    {"unit of tensor", "a * 1 -o a", "derivable"},
-    {"unit of tensor, back", "a -o a * 1", "derivable"},
-    {"unit of par", "a | bot -o a", "derivable"},
-    {"unit of par, back", "a -o a ⅋ ⊥", "derivable"},
-    {"modus ponens", "a, a -o b |- b", "derivable"},
-    {"excluded middle", "|- a, a^", "derivable"},
-    {"no contraction", "a -o a * a", "not derivable"},
-    {"no weakening", "a * a -o a", "not derivable"},
-    {"no mix", "a * b -o a | b", "not derivable"},
-    {"distributivity the other way", "(a * b) | c -o a * (b | c)", "not derivable"},
-};
+// The README's table of facts: "| fact | `formula`, `formula` | verdict |", a | in a cell written \|.
+std::vector<Fact> facts_of_the_readme() {
+  std::istringstream readme(Testing::slurp(std::filesystem::path(GOLDEN_DIR) / "../../README.md"));
+  std::vector<Fact> facts;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("### Facts to start from", 0) == 0) in_table = true;
+    else if (line.rfind("#", 0) == 0) in_table = false;
+    if (!in_table || line.rfind("| ", 0) != 0 || line.find('`') == std::string::npos) continue;
+    std::string name = line.substr(2, line.find(" | ") - 2);
+    std::string verdict = line.substr(line.rfind(" | ") + 3);
+    verdict.erase(verdict.find_last_not_of(" |") + 1);
+    for (std::size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open + 1)) {
+      std::size_t close = line.find('`', open + 1);
+      std::string formula = line.substr(open + 1, close - open - 1);
+      for (std::size_t at; (at = formula.find("\\|")) != std::string::npos;) formula.erase(at, 1);
+      facts.push_back({name, formula, verdict});
+      open = close;
+    }
+  }
+  return facts;
+}
 
+// Identity, currying, distributivity and the rest: the verdicts the README's table gives.
 TEST_F(Cli, TheReferenceTableOfFacts) {
+  const std::vector<Fact> facts = facts_of_the_readme();
+  ASSERT_GE(facts.size(), 15u) << "the README's table of facts was not found";
   std::string lines;
   for (const Fact& f : facts) lines += f.formula + "\n";
   Testing::Outcome outcome = run({"prove", "--brief"}, lines);
