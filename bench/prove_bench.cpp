@@ -42,6 +42,7 @@ struct Row {
   int names;                // the pool the generator draws names from
   double limit_factor;      // times LIMIT
   bool batch;               // also one process for the lot
+  int least_samples;        // the row takes at least this many, whatever SAMPLES says
   std::function<Formula(std::uint64_t seed)> make;
 };
 
@@ -61,17 +62,21 @@ std::vector<Row> rows() {
   auto add = [&](const std::string& kind, const std::vector<int>& at, bool quarter, bool batch, Formula (*make)(int, int, std::uint64_t)) {
     for (int n : at) {
       int names = quarter ? std::max(1, (n + 2) / 4) : 6;
-      all.push_back({kind, n, names, n >= 500 ? 5.0 : 1.0, batch,
+      all.push_back({kind, n, names, n >= 500 ? 5.0 : 1.0, batch, 0,
                      [=](std::uint64_t seed) { return make(n, names, seed); }});
     }
   };
   add("derivable", sizes, true, false, Bench::derivable);
   add("derivable-6", sizes, false, false, Bench::derivable);
   add("typed", sizes, true, false, Bench::typed);
-  add("near-miss", {16, 24, 32, 40, 60}, true, false, Bench::near_miss);
+  add("near-miss", {16, 24, 32, 40, 60, 100, 200, 300, 500}, true, false, Bench::near_miss);
+  for (Row& r : all)  // near-misses are mostly refuted, and a refutation of 300 atoms may take 5 x LIMIT
+    if (r.kind == "near-miss" && r.atoms >= 100) r.least_samples = 20, r.limit_factor = r.atoms >= 300 ? 5.0 : 1.0;
   add("negated-bot", {20, 40, 60, 100}, true, false, Bench::negated_bot);
   add("random", sizes, true, true, Bench::random_structure);
-  all.push_back({"classic", 10, 3, 1.0, true, [](std::uint64_t) { return Bench::classic(); }});
+  all.push_back({"classic", 10, 3, 1.0, true, 0, [](std::uint64_t) { return Bench::classic(); }});
+  for (int units : {1000, 3000, 10000})  // decided as typed, through the dialogue's choices
+    all.push_back({"typed-units", units, 0, 1.0, false, 0, [=](std::uint64_t seed) { return Bench::typed_units(units, seed); }});
   return all;
 }
 
@@ -218,6 +223,7 @@ struct Bench_run {
 
   void row(const Row& r, int samples, double limit) {
     double row_limit = limit * r.limit_factor;
+    samples = std::max(samples, r.least_samples);
     std::vector<Formula> made = structures(r, samples);
     std::vector<double> seconds, names;
     double peak_mb = 0;
@@ -264,7 +270,8 @@ int write(const fs::path& dir, int samples) {
   fs::create_directories(dir);
   for (const Row& r : rows()) {
     std::ofstream out(dir / (r.kind + "-" + std::to_string(r.atoms) + ".txt"));
-    for (const std::string& line : texts(structures(r, r.kind == "classic" ? 1 : samples))) out << line << '\n';
+    int count = r.kind == "classic" ? 1 : std::max(samples, r.least_samples);
+    for (const std::string& line : texts(structures(r, count))) out << line << '\n';
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 
 namespace Prove {
 
-Linking::Linking(std::vector<Node> nodes)
-    : m_nodes(std::move(nodes)), m_atom_of(m_nodes.size(), none) {
+Linking::Linking(std::vector<Node> nodes, bool two_cycles)
+    : m_nodes(std::move(nodes)), m_atom_of(m_nodes.size(), none), m_two_cycles(two_cycles) {
   State& s = m_start;
   s.part.resize(m_nodes.size());
   for (std::uint32_t x = 0; x < m_nodes.size(); ++x) s.part[x] = x;
@@ -47,6 +47,31 @@ std::uint32_t Linking::find(State& s, std::uint32_t x) {
   return x;
 }
 
+bool Linking::note_premise_edges(State& s) {
+  m_edges.clear();
+  if (!m_two_cycles) return true;
+  for (std::uint32_t i = 0; i < m_pars.size(); ++i) {
+    if (!s.par_open[i]) continue;
+    std::uint32_t own = find(s, m_pars[i]);
+    for (std::uint32_t c : m_nodes[m_pars[i]].children) {
+      std::uint32_t r = find(s, c);
+      if (r != own) m_edges.push_back({std::min(own, r), std::max(own, r), i});
+    }
+  }
+  std::sort(m_edges.begin(), m_edges.end());
+  for (std::size_t i = 1; i < m_edges.size(); ++i)
+    if (m_edges[i - 1].low == m_edges[i].low && m_edges[i - 1].high == m_edges[i].high && m_edges[i - 1].par != m_edges[i].par)
+      return false;
+  return true;
+}
+
+// Parts only grow: an edge between two parts that are still whole is still there.
+bool Linking::joined_by_premise(std::uint32_t x, std::uint32_t y) const {
+  Edge low{std::min(x, y), std::max(x, y), 0};
+  auto at = std::lower_bound(m_edges.begin(), m_edges.end(), low);
+  return at != m_edges.end() && at->low == low.low && at->high == low.high;
+}
+
 bool Linking::merge(State& s, std::uint32_t a, std::uint32_t b) {
   a = find(s, a), b = find(s, b);
   if (a == b) return false;
@@ -83,6 +108,7 @@ bool Linking::unlinked(State& s, const Name& n) {
 bool Linking::propagate(State& s) {
   for (bool changed = true; changed;) {
     changed = false;
+    if (!note_premise_edges(s)) return false;
     for (std::size_t i = 0; i < m_pars.size(); ++i) {
       if (!s.par_open[i]) continue;
       std::uint32_t own = find(s, m_pars[i]), first = none;
@@ -105,7 +131,7 @@ bool Linking::propagate(State& s) {
           auto [a, own] = m_open[sign][i];
           std::uint32_t partners = 0, only = none;
           for (const auto& [b, part] : m_open[1 - sign])
-            if (part != own && ++partners == 1) only = b;
+            if (part != own && !joined_by_premise(part, own) && ++partners == 1) only = b;
           if (partners == 0) return false;
           if (partners > 1) {
             ++i;
@@ -207,7 +233,7 @@ bool Linking::search(State& s, std::size_t depth) {
       for (const auto& [a, own] : m_open[sign]) {
         partners.clear();
         for (const auto& [b, part] : m_open[1 - sign])
-          if (part != own) partners.push_back(b);
+          if (part != own && !joined_by_premise(part, own)) partners.push_back(b);
         std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }
