@@ -151,6 +151,10 @@ class Sequent_prover {
   // they have: its first budget, doubled at each run. Run to its end, it refutes exactly; on the
   // near-misses of 200 and 300 atoms, a few thousand steps refute most.
   static constexpr std::size_t root_links_first = 1024;
+  // A step of the search for a proof net walks the whole structure: it weighs as much as a step of
+  // the focused search per this many nodes. Measured on near-misses of 200 and 500 atoms: a step of
+  // it 20 and 67 us, a step of the focused search about 4 us, with 250 and 612 nodes.
+  static constexpr std::size_t links_step_nodes = 32;
 
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);

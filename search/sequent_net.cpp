@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,23 +84,23 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
 
 bool Sequent_prover::Net::contract() {
   if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
-  for (;;) {
-    if (!note_premise_edges()) return false;
-    if (!m_queue.empty()) {
-      while (!m_queue.empty()) {
-        std::uint32_t n = m_queue.back();
-        m_queue.pop_back();
-        put(m_queued[n], std::uint8_t{0});
-        int forced = link_forced(m_names[n]);
-        if (forced < 0) return false;
-        if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
-      }
-      continue;  // the links merged parts: the edges are seen again first
+  // The edges are seen before any link is asked about: the structure may have been taken back.
+  if (!note_premise_edges()) return false;
+  for (bool merged = true; merged;) {
+    while (!m_queue.empty()) {
+      std::uint32_t n = m_queue.back();
+      m_queue.pop_back();
+      put(m_queued[n], std::uint8_t{0});
+      int forced = link_forced(m_names[n]);
+      if (forced < 0) return false;
+      if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
     }
-    bool merged = false;
+    merged = false;
     if (!merge_pars(merged)) return false;
-    if (!merged) break;
   }
+  // Asking the names again about the pairs of parts that edges join anew finds more forced links,
+  // but costs more than they save: 2 to 4 times as long on a derivable one of 500 atoms.
+  if (!note_premise_edges()) return false;
   put(m_settled, true);
   return true;
 }
@@ -125,7 +124,6 @@ bool Sequent_prover::Net::merge_pars(bool& merged) {
 }
 
 bool Sequent_prover::Net::note_premise_edges() {
-  std::swap(m_edges, m_edges_before);
   m_edges.clear();
   if (!m_two_cycles) return true;
   for (std::uint32_t p = 0; p < m_pars.size(); ++p) {
@@ -143,13 +141,6 @@ bool Sequent_prover::Net::note_premise_edges() {
     const Edge& a = m_edges[i - 1];
     const Edge& b = m_edges[i];
     if (a.low == b.low && a.high == b.high && a.par != b.par) return false;
-  }
-  // Both lists are sorted: a pair of parts in the new one and not in the old is met by one walk.
-  auto old = m_edges_before.begin();
-  for (const Edge& e : m_edges) {
-    while (old != m_edges_before.end() && std::tie(old->low, old->high) < std::tie(e.low, e.high)) ++old;
-    if (old != m_edges_before.end() && old->low == e.low && old->high == e.high) continue;
-    touch(e.low), touch(e.high);
   }
   return true;
 }

@@ -132,8 +132,7 @@ class Sequent_prover::Net {
     return at != m_edges.end() && at->low == low.low && at->high == low.high;
   }
   // The premise edges of the pars not yet merged, into m_edges: false on a premise in its par's own
-  // part, or on two edges of different pars between the same two parts. Asks again about the names
-  // of parts that an edge joins for the first time, since their atoms may have lost partners.
+  // part, or on two edges of different pars between the same two parts.
   bool note_premise_edges();
   // Merges each par whose premises all lead to one part with it: whether any merged; false on a cycle.
   bool merge_pars(bool& merged);
@@ -150,8 +149,7 @@ class Sequent_prover::Net {
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences, those that times edges join as one
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
-  std::vector<Edge> m_edges;        // sorted: the premise edges when last contracted
-  std::vector<Edge> m_edges_before;  // scratch: the ones before that
+  std::vector<Edge> m_edges;  // sorted: the premise edges when last contracted
   // Per atom, by name, positive before negated: the node of the part it began in (a root's is itself).
   std::vector<std::uint32_t> m_atoms;
   std::vector<Name> m_names;
