@@ -17,8 +17,8 @@ namespace Prove {
 // lead to. A link within one part, or a premise in its par's own part, closes a cycle that some
 // switching keeps: no choice that follows can mend it. So do two pars not yet merged with a premise
 // edge each between the same two parts, and a link between two parts that a premise edge joins is
-// never tried. A complete linking that contracts to one
-// part is a proof net, and a sequent is provable exactly when it has one: the search tries every
+// never tried. A complete linking that contracts to one part is a proof net, and a sequent is
+// provable exactly when it has one: the search tries every
 // linking that pruning leaves, so finding none refutes the sequent. An atom with one partner left
 // outside its own part takes it at once, and parts that nothing left can bring together end the
 // branch. The atom with fewest partners goes first, a seed orders the partners tried, and the bots

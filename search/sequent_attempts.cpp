@@ -45,15 +45,15 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
   bool links = root && m_techniques.root_linking && !m_renamed && sequent.size() >= m_techniques.root_linking_from &&
                m_lane.index % 2 == 0;
-  std::size_t links_budget = root_links_first, links_work = 0, start = m_steps;
+  std::size_t links_budget = root_links_first, links_steps = 0, start = m_steps;
   std::size_t links_weight = std::max<std::size_t>(1, nodes / links_step_nodes);
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
-    if (links && links_work <= m_steps - start - links_work) {
+    if (links && links_steps * links_weight <= m_steps - start - links_steps) {
       std::size_t before = m_steps;
       Outcome by_links = decide_by_links(sequent, links_budget);
       if (by_links != Outcome::Unknown) return by_links == Outcome::Proved;
-      links_work += (m_steps - before) * links_weight;
+      links_steps += m_steps - before;
       links = m_steps > before;  // none taken: its names repeat too often for it
       links_budget *= 2;
     }
