@@ -73,7 +73,8 @@ class Linking {
   // The premise edges of the pars not yet merged, into m_edges: false on two of different pars
   // between the same two parts.
   bool note_premise_edges(State& s);
-  bool joined_by_premise(std::uint32_t x, std::uint32_t y) const;  // parts as m_edges last saw them
+  void mark_joined(std::uint32_t own);  // the parts that an edge joins to `own`, as m_edges last saw them
+  bool joined(std::uint32_t part) const { return m_two_cycles && m_marked[part] == m_mark; }  // to the part marked
   static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
   bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
   // The name's unlinked atoms, with their parts, into m_open by sign; false when there are none.
@@ -97,6 +98,10 @@ class Linking {
   std::vector<std::uint32_t> m_group, m_roots, m_partners, m_candidates;  // scratch
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: unlinked atoms and their parts
   std::vector<Edge> m_edges;  // sorted: the premise edges when the structure was last propagated
+  std::vector<std::uint32_t> m_first_neighbour, m_neighbours;  // per part: the parts its edges join it to
+  std::vector<std::uint32_t> m_fill;  // scratch: where each part's list goes on while it is written
+  std::vector<std::uint32_t> m_marked;  // per part: m_mark when joined to the part marked
+  std::uint32_t m_mark = 0;
   bool m_two_cycles;
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;

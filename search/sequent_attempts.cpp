@@ -23,10 +23,12 @@ namespace Prove {
 // lane takes that way. Where names have many occurrences, lanes take turns between the two, the
 // first lane taking the multiples.
 // At the root of a sequent too big for the per-sequent search for a proof net, that search runs
-// too, before each attempt while it has done no more work than the attempts, afresh and with twice
-// its last budget each time: a refutation that the focused search cannot reach in any time may take
-// it a few thousand steps, and a proof it finds is a proof as any other. Where lanes run side by
-// side, every other lane leaves it out and searches as it would without it.
+// too, after each attempt while it has done less work than the attempts, afresh and with twice its
+// last budget each time: a refutation that the focused search cannot reach in any time may take it
+// a few thousand steps, and a proof it finds is a proof as any other. The first attempt goes first,
+// since most derivable structures need no other. Where lanes run side by side, every other lane
+// leaves it out and searches as it would without it; and a sequent decided within an allowance
+// (a choice of the dialogue's weighed) goes without it.
 template <class Attempt>
 bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool root) {
   std::size_t nodes = 0, atoms = 0;
@@ -44,12 +46,12 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
   bool multiples = crowded && m_lane.index % 2 == 0;
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
   bool links = root && m_techniques.root_linking && !m_renamed && sequent.size() >= m_techniques.root_linking_from &&
-               m_lane.index % 2 == 0;
+               m_lane.index % 2 == 0 && m_allowances.depth() == 0;
   std::size_t links_budget = root_links_first, links_steps = 0, start = m_steps;
   std::size_t links_weight = std::max<std::size_t>(1, nodes / links_step_nodes);
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
-    if (links && links_steps * links_weight <= m_steps - start - links_steps) {
+    if (links && links_steps * links_weight < m_steps - start - links_steps) {
       std::size_t before = m_steps;
       Outcome by_links = decide_by_links(sequent, links_budget);
       if (by_links != Outcome::Unknown) return by_links == Outcome::Proved;
