@@ -421,6 +421,23 @@ Formula random_structure(int atoms, int names, std::uint64_t seed) {
   return random_tree(atoms, static_cast<std::size_t>(std::max(names, 1)), random);
 }
 
+namespace {
+
+Formula unit_tree(int units, Random& random) {
+  if (units == 1) return atom("1");
+  if (random.one_in(4)) return Formula{Kind::Par, "", {atom("bot"), unit_tree(units - 1, random)}};
+  int left = 1 + static_cast<int>(random.pick(static_cast<std::size_t>(units - 1)));
+  Formula a = unit_tree(left, random), b = unit_tree(units - left, random);
+  return Formula{Kind::Times, "", {std::move(a), std::move(b)}};
+}
+
+}  // namespace
+
+Formula typed_units(int units, std::uint64_t seed) {
+  Random random(seed);
+  return unit_tree(std::max(units, 1), random);
+}
+
 Formula classic() {
   auto pair = [](const char* a, const char* b) { return compound(Kind::Times, {atom(a), neg_atom(b)}); };
   return compound(Kind::Par, {pair("A", "B"), pair("B", "A"), pair("B", "C"), pair("C", "B"),

@@ -34,6 +34,9 @@ Formula near_miss(int atoms, int names, std::uint64_t seed);  // a derivable one
 // A typed one with its first 1 made -bot: derivable or not (without a 1 in 100 tries, the last typed one).
 Formula negated_bot(int atoms, int names, std::uint64_t seed);
 Formula random_structure(int atoms, int names, std::uint64_t seed);  // any shape, any atoms, canonical
+// Derivable, of units alone: 1, [ bot | X ] and ( X * Y ), each times directly inside times as it
+// was built (not spliced), so that the structure is typed with nesting some 30 to 40 levels deep.
+Formula typed_units(int units, std::uint64_t seed);
 Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]
 
 }  // namespace Bench

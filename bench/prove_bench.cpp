@@ -2,7 +2,8 @@
 //   quillet prove --timeout LIMIT -- STRUCTURE      (output to /dev/null; exit 0, 1 or 3)
 // on generated workloads (bench/generate.h), and prints per row: how many were decided within the
 // limit, the median and worst seconds, the largest resident memory of one process, and the
-// verdicts (derivable/not derivable/unknown), so that a wrong verdict on a derivable row shows. For random structures and the classic problem, batch-ms
+// verdicts (derivable/not derivable/unknown), so that a wrong verdict on a derivable row, or on the
+// row of near-misses known not to be derivable, shows. For random structures and the classic problem, batch-ms
 // is the time per structure of one process given them all on standard input, less the start-up.
 //
 //   prove_bench QUILLET [SAMPLES] [LIMIT] [KIND...]   the table (10 samples, 1 s; 5 x LIMIT from 500 atoms)
@@ -42,7 +43,10 @@ struct Row {
   int names;                // the pool the generator draws names from
   double limit_factor;      // times LIMIT
   bool batch;               // also one process for the lot
+  int least_samples;        // the row takes at least this many, whatever SAMPLES says
   std::function<Formula(std::uint64_t seed)> make;
+  std::vector<int> picked = {};  // when not empty: these samples of the kind `make` draws from, whatever SAMPLES says
+  std::string source = {};       // and that kind's name, for their seeds
 };
 
 std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
@@ -61,23 +65,38 @@ std::vector<Row> rows() {
   auto add = [&](const std::string& kind, const std::vector<int>& at, bool quarter, bool batch, Formula (*make)(int, int, std::uint64_t)) {
     for (int n : at) {
       int names = quarter ? std::max(1, (n + 2) / 4) : 6;
-      all.push_back({kind, n, names, n >= 500 ? 5.0 : 1.0, batch,
+      all.push_back({kind, n, names, n >= 500 ? 5.0 : 1.0, batch, 0,
                      [=](std::uint64_t seed) { return make(n, names, seed); }});
     }
   };
   add("derivable", sizes, true, false, Bench::derivable);
   add("derivable-6", sizes, false, false, Bench::derivable);
   add("typed", sizes, true, false, Bench::typed);
-  add("near-miss", {16, 24, 32, 40, 60}, true, false, Bench::near_miss);
+  add("near-miss", {16, 24, 32, 40, 60, 100, 200, 300, 500}, true, false, Bench::near_miss);
+  for (Row& r : all)  // near-misses are mostly refuted, and a refutation of 300 atoms may take 5 x LIMIT
+    if (r.kind == "near-miss" && r.atoms >= 100) r.least_samples = 20, r.limit_factor = r.atoms >= 300 ? 5.0 : 1.0;
+  // The near-misses among the first 200 of each size that a long run refuted: every one is not derivable.
+  const std::vector<std::pair<int, std::vector<int>>> refuted{
+      {100, {3, 6, 16, 29, 31, 40, 42, 53, 58, 69, 70, 103, 120, 122, 124, 126, 131, 132, 135, 140, 144, 149, 151, 152,
+             158, 174, 179, 182, 183, 193}},
+      {200, {39, 134, 189, 196}}};
+  for (const auto& [n, picked] : refuted) {
+    int names = (n + 2) / 4;
+    all.push_back({"near-miss-refuted", n, names, 1.0, false, 0,
+                   [=](std::uint64_t seed) { return Bench::near_miss(n, names, seed); }, picked, "near-miss"});
+  }
   add("negated-bot", {20, 40, 60, 100}, true, false, Bench::negated_bot);
   add("random", sizes, true, true, Bench::random_structure);
-  all.push_back({"classic", 10, 3, 1.0, true, [](std::uint64_t) { return Bench::classic(); }});
+  all.push_back({"classic", 10, 3, 1.0, true, 0, [](std::uint64_t) { return Bench::classic(); }});
+  for (int units : {1000, 3000, 10000})  // decided as typed, through the dialogue's choices
+    all.push_back({"typed-units", units, 0, 1.0, false, 0, [=](std::uint64_t seed) { return Bench::typed_units(units, seed); }});
   return all;
 }
 
 std::vector<Formula> structures(const Row& row, int count) {
   std::vector<Formula> out;
-  for (int i = 0; i < count; ++i) out.push_back(row.make(seed_of(row.kind, row.atoms, i)));
+  for (int i : row.picked) out.push_back(row.make(seed_of(row.source, row.atoms, i)));
+  for (int i = 0; row.picked.empty() && i < count; ++i) out.push_back(row.make(seed_of(row.kind, row.atoms, i)));
   return out;
 }
 
@@ -87,7 +106,9 @@ std::vector<std::string> texts(const std::vector<Formula>& structures) {
   return out;
 }
 
-bool should_be_derivable(const Row& row) { return row.kind != "near-miss" && row.kind != "random" && row.kind != "negated-bot"; }
+bool should_be_derivable(const Row& row) {
+  return row.kind != "near-miss" && row.kind != "near-miss-refuted" && row.kind != "random" && row.kind != "negated-bot";
+}
 
 struct Run {
   double seconds;
@@ -170,12 +191,13 @@ double median(std::vector<double> xs) {
 struct Tally {
   int derivable = 0, refuted = 0, unknown = 0, errors = 0;
 
-  void add(const Run& run, const std::string& text, bool should_be_derivable) {
+  void add(const Run& run, const std::string& text, bool should_be_derivable, bool known_refuted) {
     if (run.status == 0) derivable++;
     else if (run.status == 1) refuted++;
     else if (run.status == 3 || run.status == -1) unknown++;
     else errors++;
     if (run.status == 1 && should_be_derivable) std::fprintf(stderr, "wrong verdict, not derivable: %s\n", text.c_str());
+    if (run.status == 0 && known_refuted) std::fprintf(stderr, "wrong verdict, derivable: %s\n", text.c_str());
     if (run.status == -1) std::fprintf(stderr, "killed after %.1f s: %s\n", run.seconds, text.c_str());
     if (run.status == 2 || run.status < -1 || run.status > 3) std::fprintf(stderr, "exit %d: %s\n", run.status, text.c_str());
   }
@@ -218,6 +240,7 @@ struct Bench_run {
 
   void row(const Row& r, int samples, double limit) {
     double row_limit = limit * r.limit_factor;
+    samples = r.picked.empty() ? std::max(samples, r.least_samples) : static_cast<int>(r.picked.size());
     std::vector<Formula> made = structures(r, samples);
     std::vector<double> seconds, names;
     double peak_mb = 0;
@@ -228,7 +251,7 @@ struct Bench_run {
       seconds.push_back(one.seconds);
       peak_mb = std::max(peak_mb, one.peak_mb);
       names.push_back(Bench::name_count(f));
-      tally.add(one, line, should_be_derivable(r));
+      tally.add(one, line, should_be_derivable(r), r.kind == "near-miss-refuted");
     }
     std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f %7.0f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
                 number(row_limit).c_str(), tally.decided(), samples, median(seconds),
@@ -264,7 +287,8 @@ int write(const fs::path& dir, int samples) {
   fs::create_directories(dir);
   for (const Row& r : rows()) {
     std::ofstream out(dir / (r.kind + "-" + std::to_string(r.atoms) + ".txt"));
-    for (const std::string& line : texts(structures(r, r.kind == "classic" ? 1 : samples))) out << line << '\n';
+    int count = r.kind == "classic" ? 1 : std::max(samples, r.least_samples);
+    for (const std::string& line : texts(structures(r, count))) out << line << '\n';
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 
 namespace Prove {
 
-Linking::Linking(std::vector<Node> nodes)
-    : m_nodes(std::move(nodes)), m_atom_of(m_nodes.size(), none) {
+Linking::Linking(std::vector<Node> nodes, bool two_cycles)
+    : m_nodes(std::move(nodes)), m_atom_of(m_nodes.size(), none), m_two_cycles(two_cycles) {
   State& s = m_start;
   s.part.resize(m_nodes.size());
   for (std::uint32_t x = 0; x < m_nodes.size(); ++x) s.part[x] = x;
@@ -47,6 +47,40 @@ std::uint32_t Linking::find(State& s, std::uint32_t x) {
   return x;
 }
 
+bool Linking::note_premise_edges(State& s) {
+  m_edges.clear();
+  if (!m_two_cycles) return true;
+  for (std::uint32_t i = 0; i < m_pars.size(); ++i) {
+    if (!s.par_open[i]) continue;
+    std::uint32_t own = find(s, m_pars[i]);
+    for (std::uint32_t c : m_nodes[m_pars[i]].children) {
+      std::uint32_t r = find(s, c);
+      if (r != own) m_edges.push_back({std::min(own, r), std::max(own, r), i});
+    }
+  }
+  std::sort(m_edges.begin(), m_edges.end());
+  for (std::size_t i = 1; i < m_edges.size(); ++i)
+    if (m_edges[i - 1].low == m_edges[i].low && m_edges[i - 1].high == m_edges[i].high && m_edges[i - 1].par != m_edges[i].par)
+      return false;
+  // Each part's neighbours across an edge, as lists side by side.
+  m_first_neighbour.assign(m_nodes.size() + 1, 0);
+  for (const Edge& e : m_edges) ++m_first_neighbour[e.low + 1], ++m_first_neighbour[e.high + 1];
+  for (std::size_t x = 0; x < m_nodes.size(); ++x) m_first_neighbour[x + 1] += m_first_neighbour[x];
+  m_neighbours.resize(2 * m_edges.size());
+  m_fill.assign(m_first_neighbour.begin(), m_first_neighbour.end() - 1);
+  for (const Edge& e : m_edges) m_neighbours[m_fill[e.low]++] = e.high, m_neighbours[m_fill[e.high]++] = e.low;
+  return true;
+}
+
+// Parts only grow: an edge between two parts that are still whole is still there, and a part that
+// has grown has at least the neighbours it had.
+void Linking::mark_joined(std::uint32_t own) {
+  m_marked.resize(m_nodes.size(), 0);
+  if (++m_mark == 0) std::fill(m_marked.begin(), m_marked.end(), 0), m_mark = 1;
+  if (own + 1 >= m_first_neighbour.size()) return;
+  for (std::uint32_t i = m_first_neighbour[own]; i < m_first_neighbour[own + 1]; ++i) m_marked[m_neighbours[i]] = m_mark;
+}
+
 bool Linking::merge(State& s, std::uint32_t a, std::uint32_t b) {
   a = find(s, a), b = find(s, b);
   if (a == b) return false;
@@ -83,6 +117,7 @@ bool Linking::unlinked(State& s, const Name& n) {
 bool Linking::propagate(State& s) {
   for (bool changed = true; changed;) {
     changed = false;
+    if (!note_premise_edges(s)) return false;
     for (std::size_t i = 0; i < m_pars.size(); ++i) {
       if (!s.par_open[i]) continue;
       std::uint32_t own = find(s, m_pars[i]), first = none;
@@ -104,8 +139,12 @@ bool Linking::propagate(State& s) {
         for (std::size_t i = 0; i < m_open[sign].size();) {
           auto [a, own] = m_open[sign][i];
           std::uint32_t partners = 0, only = none;
-          for (const auto& [b, part] : m_open[1 - sign])
-            if (part != own && ++partners == 1) only = b;
+          mark_joined(own);
+          for (const auto& [b, part] : m_open[1 - sign]) {
+            if (part == own || joined(part)) continue;
+            if (++partners > 1) break;  // not forced: no need to count further
+            only = b;
+          }
           if (partners == 0) return false;
           if (partners > 1) {
             ++i;
@@ -206,8 +245,12 @@ bool Linking::search(State& s, std::size_t depth) {
     for (int sign = 0; sign < 2; ++sign)
       for (const auto& [a, own] : m_open[sign]) {
         partners.clear();
-        for (const auto& [b, part] : m_open[1 - sign])
-          if (part != own) partners.push_back(b);
+        mark_joined(own);
+        for (const auto& [b, part] : m_open[1 - sign]) {
+          if (part == own || joined(part)) continue;
+          partners.push_back(b);
+          if (partners.size() > (best_key >> 32)) break;  // more than the best so far: not taken
+        }
         std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,8 +15,10 @@ namespace Prove {
 // jumps to a node outside its own part. The structure is contracted as links are added: the ends of
 // a link, of a times edge or of a jump merge, and a par merges with the one part all its premises
 // lead to. A link within one part, or a premise in its par's own part, closes a cycle that some
-// switching keeps: no choice that follows can mend it. A complete linking that contracts to one
-// part is a proof net, and a sequent is provable exactly when it has one: the search tries every
+// switching keeps: no choice that follows can mend it. So do two pars not yet merged with a premise
+// edge each between the same two parts, and a link between two parts that a premise edge joins is
+// never tried. A complete linking that contracts to one part is a proof net, and a sequent is
+// provable exactly when it has one: the search tries every
 // linking that pruning leaves, so finding none refutes the sequent. An atom with one partner left
 // outside its own part takes it at once, and parts that nothing left can bring together end the
 // branch. The atom with fewest partners goes first, a seed orders the partners tried, and the bots
@@ -33,7 +36,8 @@ class Linking {
   enum class Outcome { Found, None, Unknown };  // Unknown: the allowance or the time ran out first
 
   // The sequent's formulas as trees: every node that is not one of their roots is one node's child.
-  explicit Linking(std::vector<Node> nodes);
+  // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for.
+  explicit Linking(std::vector<Node> nodes, bool two_cycles = true);
 
   // Looks for a proof net within `steps`; when found, partner() gives each atom's link.
   Outcome find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
@@ -60,7 +64,17 @@ class Linking {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // the choices left, in the seed's order
   };
 
+  struct Edge {  // from a par not yet merged to one of its premises, between their parts, lower part first
+    std::uint32_t low, high, par;
+    auto operator<=>(const Edge&) const = default;
+  };
+
   static std::uint32_t find(State& s, std::uint32_t x);
+  // The premise edges of the pars not yet merged, into m_edges: false on two of different pars
+  // between the same two parts.
+  bool note_premise_edges(State& s);
+  void mark_joined(std::uint32_t own);  // the parts that an edge joins to `own`, as m_edges last saw them
+  bool joined(std::uint32_t part) const { return m_two_cycles && m_marked[part] == m_mark; }  // to the part marked
   static bool merge(State& s, std::uint32_t a, std::uint32_t b);  // false when already one part
   bool link(State& s, std::uint32_t a, std::uint32_t b);           // atoms as indices into m_atoms
   // The name's unlinked atoms, with their parts, into m_open by sign; false when there are none.
@@ -83,6 +97,12 @@ class Linking {
   std::deque<Frame> m_frames;                           // per depth of the search
   std::vector<std::uint32_t> m_group, m_roots, m_partners, m_candidates;  // scratch
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: unlinked atoms and their parts
+  std::vector<Edge> m_edges;  // sorted: the premise edges when the structure was last propagated
+  std::vector<std::uint32_t> m_first_neighbour, m_neighbours;  // per part: the parts its edges join it to
+  std::vector<std::uint32_t> m_fill;  // scratch: where each part's list goes on while it is written
+  std::vector<std::uint32_t> m_marked;  // per part: m_mark when joined to the part marked
+  std::uint32_t m_mark = 0;
+  bool m_two_cycles;
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
   std::uint64_t m_random = 0;

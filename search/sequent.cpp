@@ -17,7 +17,10 @@ std::size_t Sequent_prover::Key_hash::operator()(const std::vector<std::uint32_t
 }
 
 Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets, std::size_t memory)
-    : m_memory(memory), m_deadline(deadline), m_with_nets(with_nets) {
+    : Sequent_prover(deadline, Techniques{with_nets, with_nets, with_nets}, memory) {}
+
+Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory)
+    : m_memory(memory), m_deadline(deadline), m_techniques(techniques) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
@@ -206,7 +209,7 @@ bool Sequent_prover::provable(const Sequent& sequent) {
     if (net == Net_verdict::Correct)
       verdict = {true, false, {}};
     else if (net == Net_verdict::Open) {
-      bool by_nets = m_with_nets && !m_renamed && sequent.size() <= links_most_formulas;
+      bool by_nets = m_techniques.nets && !m_renamed && sequent.size() <= links_most_formulas;
       Outcome by_links = by_nets ? decide_by_links(sequent, links_allowance * sequent.size()) : Outcome::Unknown;
       // A proof found there is recorded with its split, which the verdict below leaves in place (and
       // were it missing, the split would be searched for when asked).
@@ -240,7 +243,7 @@ Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
   if (known == m_known.end() || !known->second.provable) return Split{no_formula, {}};
   if (known->second.split_found) return known->second.split;
   // A proof net, most often forced link by link, gives the split at once; the search may wander.
-  if (m_with_nets && !m_renamed && decide_by_links(sequent, links_allowance * sequent.size()) == Outcome::Proved) {
+  if (m_techniques.nets && !m_renamed && decide_by_links(sequent, links_allowance * sequent.size()) == Outcome::Proved) {
     known = m_known.find(sequent);
     if (known != m_known.end() && known->second.split_found) return known->second.split;
   }

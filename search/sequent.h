@@ -71,6 +71,15 @@ class Sequent_prover {
   static constexpr std::size_t formula_memory_factor = 8;
   static constexpr std::size_t least_bound = std::size_t{64} << 20;
 
+  // What the prover reasons with beside the focused search, each of which may be left out to check
+  // the others against.
+  struct Techniques {
+    bool nets = true;          // small sequents decided through their proof nets first
+    bool two_cycles = true;    // cycles of two premise edges, or of a premise edge and a link, refute
+    bool root_linking = true;  // the root's proof nets searched between attempts, with a budget that doubles
+    std::size_t root_linking_from = links_most_formulas + 1;  // formulas of the root: smaller ones get the per-sequent one
+  };
+  Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory = default_memory);
   // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
   explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true,
                           std::size_t memory = default_memory);
@@ -138,6 +147,14 @@ class Sequent_prover {
   // The most formulas of a sequent that is first put to the search for a proof net: that search
   // settles small sequents at once, and on bigger ones costs more than it saves.
   static constexpr std::size_t links_most_formulas = 24;
+  // The root's own search for a proof net, between attempts while it has taken no more steps than
+  // they have: its first budget, doubled at each run. Run to its end, it refutes exactly; on the
+  // near-misses of 200 and 300 atoms, a few thousand steps refute most.
+  static constexpr std::size_t root_links_first = 1024;
+  // A step of the search for a proof net walks the whole structure: it weighs as much as a step of
+  // the focused search per this many nodes. Measured on near-misses of 200 and 500 atoms: a step of
+  // it 20 and 67 us, a step of the focused search about 4 us, with 250 and 612 nodes.
+  static constexpr std::size_t links_step_nodes = 32;
 
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
   Id intern(Formula f);
@@ -150,8 +167,9 @@ class Sequent_prover {
   template <class Attempt>
   Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
   // The attempt on the sequent, made afresh until it is Proved or Refuted: whether Proved.
+  // With `root`, the sequent is also put to its own search for a proof net between attempts.
   template <class Attempt>
-  bool restarting(Attempt&& attempt, const Sequent& sequent);
+  bool restarting(Attempt&& attempt, const Sequent& sequent, bool root = false);
   bool interacting(Id element, std::vector<Id> movers) const;  // every mover taken in one by one, as above
   // Decides a sequent through its proof nets (search/linking.h): no linking of its atoms and jumps of
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
@@ -192,7 +210,7 @@ class Sequent_prover {
   std::vector<Id> m_focus_path;               // the focuses being tried, outermost first
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
   std::vector<std::uint32_t> m_local_name;          // scratch, by name: its number in a share-out being set up
-  bool m_with_nets;
+  Techniques m_techniques;
   bool m_renamed = false;  // proving a sequent whose links are its names
   const Sequent* m_followable = nullptr;  // the sequent whose split must be followable, while one is looked for
 };

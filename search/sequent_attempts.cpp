@@ -22,8 +22,15 @@ namespace Prove {
 // turns succeeds well within the least allowance, and longer ones seldom mend a wrong turn, so every
 // lane takes that way. Where names have many occurrences, lanes take turns between the two, the
 // first lane taking the multiples.
+// At the root of a sequent too big for the per-sequent search for a proof net, that search runs
+// too, after each attempt while it has done less work than the attempts, afresh and with twice its
+// last budget each time: a refutation that the focused search cannot reach in any time may take it
+// a few thousand steps, and a proof it finds is a proof as any other. The first attempt goes first,
+// since most derivable structures need no other. Where lanes run side by side, every other lane
+// leaves it out and searches as it would without it; and a sequent decided within an allowance
+// (a choice of the dialogue's weighed) goes without it.
 template <class Attempt>
-bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
+bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool root) {
   std::size_t nodes = 0, atoms = 0;
   std::vector<std::uint32_t> names;
   for (Id f : sequent) {
@@ -38,8 +45,20 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   bool crowded = atoms > many_occurrences * names.size();
   bool multiples = crowded && m_lane.index % 2 == 0;
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
+  bool links = root && m_techniques.root_linking && !m_renamed && sequent.size() >= m_techniques.root_linking_from &&
+               m_lane.index % 2 == 0 && m_allowances.depth() == 0;
+  std::size_t links_budget = root_links_first, links_steps = 0, start = m_steps;
+  std::size_t links_weight = std::max<std::size_t>(1, nodes / links_step_nodes);
   for (std::size_t a = 0;; ++a) {
     m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
+    if (links && links_steps * links_weight < m_steps - start - links_steps) {
+      std::size_t before = m_steps;
+      Outcome by_links = decide_by_links(sequent, links_budget);
+      if (by_links != Outcome::Unknown) return by_links == Outcome::Proved;
+      links_steps += m_steps - before;
+      links = m_steps > before;  // none taken: its names repeat too often for it
+      links_budget *= 2;
+    }
     m_random = a * 0x9e3779b97f4a7c15ULL;
     std::size_t allowance = multiples ? least * luby(a + 1) : std::max(least, first_allowance * luby(a + 1));
     if (m_known_bytes > m_memory) m_known.clear(), m_known_bytes = 0;
@@ -50,7 +69,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
 
 bool Sequent_prover::derivable(const Structure& s) {
   Sequent root = sequent({formula(s)});
-  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; }, root);
+  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; }, root, true);
 }
 
 Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {

@@ -27,7 +27,7 @@ Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std
     }
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  Linking linking(nodes);
+  Linking linking(nodes, m_techniques.two_cycles);
   if (linking.pairs() > 64 * linking.atoms() + 64) return Outcome::Unknown;
   Linking::Outcome outcome = linking.find(steps, m_seed, m_deadline);
   m_steps += linking.steps();

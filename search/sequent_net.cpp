@@ -8,7 +8,8 @@
 
 namespace Prove {
 
-Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots) {
+Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots)
+    : m_two_cycles(prover.m_techniques.two_cycles) {
   // Scratch kept from one structure to the next: structures are built many times a second.
   thread_local std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
   thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
@@ -83,8 +84,9 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
 
 bool Sequent_prover::Net::contract() {
   if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
-  for (bool changed = true; changed;) {
-    changed = false;
+  // The edges are seen before any link is asked about: the structure may have been taken back.
+  if (!note_premise_edges()) return false;
+  for (bool merged = true; merged;) {
     while (!m_queue.empty()) {
       std::uint32_t n = m_queue.back();
       m_queue.pop_back();
@@ -93,22 +95,53 @@ bool Sequent_prover::Net::contract() {
       if (forced < 0) return false;
       if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
     }
-    for (Par& par : m_pars) {
-      if (par.count == 0) continue;
-      std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
-      bool one_part = true;
-      for (std::uint32_t j = 0; j < par.count; ++j) {
-        std::uint32_t c = find(m_premises[par.first + j]);
-        if (c == own) return false;
-        one_part = one_part && c == first;
-      }
-      if (!one_part) continue;
-      if (!merge(own, first)) return false;
-      put(par.count, 0u);
-      changed = true;
+    merged = false;
+    if (!merge_pars(merged)) return false;
+  }
+  // Asking the names again about the pairs of parts that edges join anew finds more forced links,
+  // but costs more than they save: 2 to 4 times as long on a derivable one of 500 atoms.
+  if (!note_premise_edges()) return false;
+  put(m_settled, true);
+  return true;
+}
+
+bool Sequent_prover::Net::merge_pars(bool& merged) {
+  for (Par& par : m_pars) {
+    if (par.count == 0) continue;
+    std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
+    bool one_part = true;
+    for (std::uint32_t j = 0; j < par.count; ++j) {
+      std::uint32_t c = find(m_premises[par.first + j]);
+      if (c == own) return false;
+      one_part = one_part && c == first;
+    }
+    if (!one_part) continue;
+    if (!merge(own, first)) return false;
+    put(par.count, 0u);
+    merged = true;
+  }
+  return true;
+}
+
+bool Sequent_prover::Net::note_premise_edges() {
+  m_edges.clear();
+  if (!m_two_cycles) return true;
+  for (std::uint32_t p = 0; p < m_pars.size(); ++p) {
+    const Par& par = m_pars[p];
+    if (par.count == 0) continue;
+    std::uint32_t own = find(par.node);
+    for (std::uint32_t j = 0; j < par.count; ++j) {
+      std::uint32_t c = find(m_premises[par.first + j]);
+      if (c == own) return false;
+      m_edges.push_back({std::min(own, c), std::max(own, c), p});
     }
   }
-  put(m_settled, true);
+  std::sort(m_edges.begin(), m_edges.end());
+  for (std::size_t i = 1; i < m_edges.size(); ++i) {
+    const Edge& a = m_edges[i - 1];
+    const Edge& b = m_edges[i];
+    if (a.low == b.low && a.high == b.high && a.par != b.par) return false;
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 // The proof structure the sequent search prunes with; only the search's own sources include this.
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace Prove {
 // that closes no cycle. Contracted as it grows: the ends of a link or of a times edge merge, and a par
 // merges with the one part that all its premises lead to. A link, or a premise of a par, within one
 // part closes a cycle that some switching keeps, and every proof's structure is acyclic in every
-// switching, whatever its units. Without units and with every atom linked, the structure is a proof
-// net exactly when it contracts to one part. Parts may carry a label, the side of a split they
+// switching, whatever its units. So do two pars not yet merged, each with a premise edge between the
+// same two parts: a switching that keeps both edges is a cycle of length 2; and a link between two
+// parts that a premise edge joins would close one, so it is never a choice. Without units and with
+// every atom linked, the structure is a proof net exactly when it contracts to one part. Parts may carry a label, the side of a split they
 // belong to: a link never joins two labels, and a part with a label passes it on when it merges.
 // A name's forced links are looked for again only when something that bears on them has changed:
 // one of its atoms linked, or a part holding one of its unlinked atoms merged or labelled.
@@ -55,6 +58,10 @@ class Sequent_prover::Net {
  private:
   struct Par {
     std::uint32_t node, first, count;  // its premises: m_premises[first, first + count); count 0 once merged
+  };
+  struct Edge {  // from a par not yet merged to one of its premises, between their parts, lower part first
+    std::uint32_t low, high, par;
+    auto operator<=>(const Edge&) const = default;
   };
   struct Name {
     std::uint32_t first, negated, end;  // its atoms in m_atoms: positive [first, negated), negated [negated, end)
@@ -114,8 +121,21 @@ class Sequent_prover::Net {
   }
   bool may_link(std::uint32_t x, std::uint32_t y) {
     x = find(x), y = find(y);
-    return x != y && (m_label[x] == no_label || m_label[y] == no_label || m_label[x] == m_label[y]);
+    return x != y && (m_label[x] == no_label || m_label[y] == no_label || m_label[x] == m_label[y]) &&
+           !joined_by_premise(x, y);
   }
+  // Whether a premise edge joins the two parts, as m_edges last saw them; parts only grow, so an
+  // edge between two parts that are still whole is still there.
+  bool joined_by_premise(std::uint32_t x, std::uint32_t y) const {
+    Edge low{std::min(x, y), std::max(x, y), 0};
+    auto at = std::lower_bound(m_edges.begin(), m_edges.end(), low);
+    return at != m_edges.end() && at->low == low.low && at->high == low.high;
+  }
+  // The premise edges of the pars not yet merged, into m_edges: false on a premise in its par's own
+  // part, or on two edges of different pars between the same two parts.
+  bool note_premise_edges();
+  // Merges each par whose premises all lead to one part with it: whether any merged; false on a cycle.
+  bool merge_pars(bool& merged);
   // Whether the parts can still come together into one: joined where a name has unlinked atoms in
   // both, and where an open par meets the one group all its premises lead to (at once while bots are
   // left), they form groups that only the bots' jumps can join, each bot two groups at most.
@@ -129,6 +149,7 @@ class Sequent_prover::Net {
   std::vector<std::uint32_t> m_part;      // union-find over the occurrences, those that times edges join as one
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
+  std::vector<Edge> m_edges;  // sorted: the premise edges when last contracted
   // Per atom, by name, positive before negated: the node of the part it began in (a root's is itself).
   std::vector<std::uint32_t> m_atoms;
   std::vector<Name> m_names;
@@ -140,6 +161,7 @@ class Sequent_prover::Net {
   std::vector<std::uint32_t> m_queue;     // names to ask about again: something that bears on their links changed
   std::vector<std::uint8_t> m_queued;     // per name
   std::vector<std::int32_t> m_label;      // per part
+  bool m_two_cycles;  // whether cycles of two premise edges are looked for
   bool m_units = false;
   std::uint32_t m_bots = 0;
   bool m_settled = false;  // contracted, and nothing merged, linked or labelled since
