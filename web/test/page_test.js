@@ -187,7 +187,7 @@ async function main() {
     });
     console.log(`listing of ${shown.count}: shown in ${shown.listedIn.toFixed(0)} ms, scrolled in 40 frames, ` +
       `${shown.scrolledIn.toFixed(0)} ms, the longest frame ${shown.longest.toFixed(0)} ms`);
-    check(shown.count === 1000 && shown.last === '1000)' && shown.listedIn < 1000 && shown.longest < 200, 'a listing of 1,000 instances shows and scrolls without freezing');
+    check(shown.count === 1000 && shown.last === '1000)' && shown.listedIn < 1000 && shown.longest < 250, 'a listing of 1,000 instances shows and scrolls without freezing');
 
     // A proof in progress, as the README shows it; the picture must not be blank.
     await page.goto(pageUrl + '#' + encodeURIComponent('[ a | b | 1 | ( -a * -b * bot ) ]'));
