@@ -18,12 +18,13 @@ const state = {
   listing: null,       // {rule, choices} while a rule's listing is shown
   selected: -1,        // the listing's selected choice, from 0
   typed: '',           // digits typed for an instance
-  worker: null,
+  worker: null,        // the prover's, kept between searches
+  searching: false,
   watchdog: 0,
   found: null,         // the prover's moves still to take, when following them
 };
 
-// ---- drawing the current structure
+// Drawing the current structure.
 
 function drawTree(node, path) {
   const span = document.createElement('span');
@@ -71,7 +72,7 @@ function markChoice(index) {
   }
 }
 
-// ---- the derivation
+// The derivation.
 
 function drawDerivation() {
   const svg = state.session.svg();
@@ -85,7 +86,7 @@ function refresh(message) {
   $('status').textContent = message !== undefined ? message : state.session.isDone() ? 'Done.' : '';
 }
 
-// ---- reading a line
+// Reading a line.
 
 function start(line) {
   const session = new QuilletSession.Session(state.engine);
@@ -110,7 +111,7 @@ function start(line) {
   return true;
 }
 
-// ---- rules and listings
+// Rules and listings.
 
 function closeListing() {
   state.listing = null;
@@ -245,7 +246,7 @@ $('structure').addEventListener('dblclick', (event) => {
 for (const button of document.querySelectorAll('#rules [data-rule]'))
   button.addEventListener('click', () => applyRule(Number(button.dataset.rule)));
 
-// ---- the keyboard: the console's numbers
+// The keyboard: the console's numbers.
 
 document.addEventListener('keydown', (event) => {
   if (event.target.tagName === 'INPUT' || event.ctrlKey || event.metaKey || event.altKey) return;
@@ -287,7 +288,7 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
 });
 
-// ---- the prover, in a Worker
+// The prover, in a Worker.
 
 function proverWorker() {
   const blob = new Blob([QUILLET_ENGINE, '\n', QUILLET_WORKER], { type: 'text/javascript' });
@@ -297,20 +298,26 @@ function proverWorker() {
   return worker;
 }
 
-function stopProver(message) {
+// The Worker stays for the next search (its engine has compiled what the searches use) unless the
+// search is stopped: that takes ending the Worker.
+function stopProver(message, ending = true) {
   clearTimeout(state.watchdog);
-  if (state.worker) state.worker.terminate();  // a search cannot be interrupted otherwise
-  state.worker = null;
+  if (state.worker && ending) {
+    state.worker.terminate();
+    state.worker = null;
+  }
+  state.searching = false;
   $('cancel').hidden = true;
   $('prove').disabled = false;
   if (message) $('verdict').textContent = message;
 }
 
 function prove() {
-  if (!state.session || state.worker) return;
+  if (!state.session || state.searching) return;
   const seconds = Math.max(1, Number($('limit').value) || 10);
   const line = state.line;
-  state.worker = proverWorker();
+  if (!state.worker) state.worker = proverWorker();
+  state.searching = true;
   $('prover').hidden = false;
   $('follow').hidden = true;
   $('verdict').textContent = 'Searching (at most ' + seconds + ' s) ...';
@@ -319,7 +326,7 @@ function prove() {
   // The search keeps its own limit; this one covers starting the Worker and a search that overruns.
   state.watchdog = setTimeout(() => stopProver('unknown: no verdict within ' + (seconds + 10) + ' s'), (seconds + 10) * 1000);
   state.worker.onmessage = (event) => {
-    stopProver();
+    stopProver('', event.data.spent === true);
     showVerdict(line, event.data);
   };
   state.worker.onerror = (event) => stopProver('The prover failed: ' + event.message);
@@ -364,7 +371,7 @@ $('all-moves').addEventListener('click', () => {
   while (state.found) followMove();
 });
 
-// ---- downloads
+// Downloads.
 
 function download(name, text, type) {
   const url = URL.createObjectURL(new Blob([text], { type }));
@@ -380,7 +387,7 @@ function download(name, text, type) {
 $('download-tex').addEventListener('click', () => download('proof.tex', state.session.latex(), 'application/x-tex'));
 $('download-svg').addEventListener('click', () => download('proof.svg', state.session.svg(), 'image/svg+xml'));
 
-// ---- start
+// Start.
 
 $('reading').addEventListener('submit', (event) => {
   event.preventDefault();

@@ -54,7 +54,7 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 900 });
     const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('pageerror', (e) => errors.push(e.message + ' ' + (e.stack || '').slice(0, 600)));
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
@@ -140,10 +140,12 @@ async function main() {
     const nativeProof = execFileSync(quillet, ['prove', derivable], { encoding: 'utf8' });
     check(nativeProof === 'derivable\n' + derivationText(proved), 'the derivation followed is quillet prove\'s');
 
-    // A search that runs long is cancelled, and the page stays responsive meanwhile.
-    const hard = '[ ' + Array.from({ length: 60 }, (_, i) => `( a${i} * -a${(i + 1) % 60} )`).join(' | ') + ' | ( a0 * a1 ) ]';
-    await page.$eval('#line', (e) => (e.value = ''));
-    await page.type('#line', hard + '\n');
+    // A search that runs long is cancelled, and the page stays responsive meanwhile. The structure
+    // (long_search.txt, the fourth of prove_bench's derivable row at 500 atoms) is one that
+    // `quillet prove` leaves undecided after 3 s.
+    const hard = fs.readFileSync(path.join(__dirname, 'long_search.txt'), 'utf8').trim();
+    await page.$eval('#line', (e, text) => (e.value = text), hard);
+    await page.click('#start');
     await page.$eval('#limit', (e) => (e.value = '60'));
     await page.click('#prove');
     const t0 = Date.now();
@@ -154,6 +156,20 @@ async function main() {
     const afterCancel = await page.$eval('#verdict', (e) => e.textContent);
     check(searching.startsWith('Searching') && afterCancel === 'Cancelled.' && responsive < 500,
       `while the prover runs the page answers (${responsive} ms), and Cancel stops it`);
+
+    // A search deeper than the browser's stack (deep_search.txt, the first of the derivable-6 row at
+    // 1,000 atoms) says so, and the next search runs in a new Worker.
+    const deep = fs.readFileSync(path.join(__dirname, 'deep_search.txt'), 'utf8').trim();
+    await page.$eval('#line', (e, text) => (e.value = text), deep);
+    await page.click('#start');
+    await page.click('#prove');
+    await page.waitForFunction(() => !document.querySelector('#verdict').textContent.startsWith('Searching'), { timeout: 60000 });
+    const deepVerdict = await page.$eval('#verdict', (e) => e.textContent);
+    await page.$eval('#line', (e) => (e.value = '[ a | -a ]'));
+    await page.click('#start');
+    await page.click('#prove');
+    await page.waitForSelector('#follow', { visible: true, timeout: 30000 });
+    check(/^(derivable|unknown\nthe search needs more stack)/.test(deepVerdict), 'a search past the stack says so: ' + JSON.stringify(deepVerdict.slice(0, 60)) + ', and the next one runs');
 
     // A link opens the page on its structure.
     await page.goto(pageUrl + '#' + encodeURIComponent('[ -a | a | bot ]'));
