@@ -13,7 +13,6 @@
 #include "dialogue/latex.h"
 #include "dialogue/reading.h"
 #include "dialogue/svg.h"
-#include "rules/canonical.h"
 #include "rules/choices.h"
 #include "rules/history.h"
 #include "rules/menu.h"
@@ -27,6 +26,11 @@ namespace Prove {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Brackets a line may open at once in the page. The walks below recurse once per level, on the
+// stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
+// both renderers, 5,000 to overflow.
+constexpr std::size_t page_nesting = 2000;
 
 const Rule& rule_numbered(int number) {
   if (number < 1 || number >= backtrack_choice) throw std::invalid_argument("not a rule's number");
@@ -95,7 +99,7 @@ class Proof {
   // is neither says where it went wrong.
   val start(const std::string& line, bool formulas) {
     return guarded([&] {
-      Reading reading = read_line_text(line, Parser::max_nesting, formulas);
+      Reading reading = read_line_text(line, page_nesting, formulas);
       if (reading.structure) {
         start_history(m_history, *reading.structure);
         m_listed.clear();
@@ -210,7 +214,7 @@ const char* verdict_word(Verdict v) {
 val prove(const std::string& line, double seconds) {
   return guarded([&] {
     Clock::time_point deadline = after(seconds);
-    Reading reading = read_line_text(line);
+    Reading reading = read_line_text(line, page_nesting);
     val out = val::object();
     if (!reading.structure) {
       out.set("message", where_it_went_wrong(reading));

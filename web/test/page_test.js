@@ -112,6 +112,14 @@ async function main() {
     check(await waitDownload(downloads, 'proof.svg') === consoleProof.files['proof1.svg'], 'the .svg downloaded is the console\'s, byte for byte');
     await page.keyboard.press('5');
     check((await page.$eval('#structure', (e) => e.textContent)) === '( 1 * 1 )', 'backtrack (5) undoes the last step');
+    await page.keyboard.press('3');
+    check(await page.$eval('#status', (e) => e.textContent) === 'There are no instances of this rule.', 'a rule without instances says so');
+
+    // A formula: its structure, drawn.
+    await page.$eval('#line', (e) => (e.value = ''));
+    await page.type('#line', 'a -o a\n');
+    check(await page.$eval('#status', (e) => e.textContent) === 'The formula as a structure: [ -a  | a ]' &&
+      (await page.$eval('#structure', (e) => e.textContent)) === '[ a | a ]', 'a formula is read in the linear-logic notation');
 
     // The prover in its Worker, on the classic problem, compared with `quillet prove`.
     const classic = '[ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]';
