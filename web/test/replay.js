@@ -219,37 +219,57 @@ function randomStructure(random, pairs) {
   return wrap(atoms, 0);
 }
 
-// A session: a structure, then choices at random, mostly valid ones, sometimes backtrack or a
-// number out of range; it ends at Done (answering the export) or with quit.
+// [ F⊥ | F ] for a formula F of n atoms nested at random: derivable, its derivation many steps long.
+function identityStructure(random, n) {
+  const names = ['a', 'b', 'c', 'd'];
+  const formula = (size) => {
+    if (size === 1) return { atom: (random(2) ? '-' : '') + names[random(names.length)] };
+    const left = 1 + random(size - 1);
+    return { times: random(2) === 0, parts: [formula(left), formula(size - left)] };
+  };
+  const text = (f, dual) => {
+    if (f.atom) return dual ? (f.atom.startsWith('-') ? f.atom.slice(1) : '-' + f.atom) : f.atom;
+    const inner = f.parts.map((p) => text(p, dual));
+    return f.times !== dual ? '( ' + inner.join(' * ') + ' )' : '[ ' + inner.join(' | ') + ' ]';
+  };
+  const f = formula(n);
+  return '[ ' + text(f, true) + ' | ' + text(f, false) + ' ]';
+}
+
+// A session: a structure, then choices. When the page's prover derives the structure (or its flat
+// form, which the session then types), the session follows its moves by their numbers, with detours (a step at random, then backtrack) and
+// now and then a number out of range; otherwise it chooses at random. It ends at Done, answering
+// the export question, or with quit after 60 steps.
 function randomSession(engine, random) {
-  const input = [];
+  const typed = random(2) ? randomStructure(random, 2 + random(4)) : identityStructure(random, 2 + random(3));
+  const found = engine.prove(typed, 2);
+  const derivable = found.verdict === 'derivable';
+  const line = derivable ? found.start : typed;  // the flat form when the nesting typed gets stuck
+  const plan = derivable ? found.moves.filter((m) => m.rule >= 1 && m.rule <= 4) : [];
+  const input = [line];
   const session = new Session(engine);
-  const line = randomStructure(random, 2 + random(4));
   session.start(line, false);
-  input.push(line);
-  for (let moves = 0; moves < 30; ++moves) {
-    const rule = random(10) === 0 ? 5 : 1 + random(4);
+  const take = (rule, number) => {
     input.push(String(rule));
-    if (rule === 5) {
+    const count = session.choices(rule).length;
+    if (count === 0) return false;
+    if (count > 1) {
+      if (random(8) === 0) input.push(String(count + 1 + random(3)));
+      input.push(String(number(count)));
+    }
+    session.apply(count > 1 ? Number(input[input.length - 1]) : 1);
+    return true;
+  };
+  for (let steps = 0; steps < 60 && !session.isDone(); ++steps) {
+    if (plan.length > 0 && random(4) !== 0) {
+      const move = plan.shift();
+      take(move.rule, () => move.number);
+    } else if (take(1 + random(4), (count) => 1 + random(count)) && plan.length > 0 && !session.isDone()) {
+      input.push('5');
       session.backtrack();
-      continue;
-    }
-    const choices = session.choices(rule);
-    if (choices.length > 1) {
-      let k = 1 + random(choices.length);
-      if (random(12) === 0) input.push(String(choices.length + 1 + random(3)));
-      input.push(String(k));
-      session.apply(k);
-    } else if (choices.length === 1) {
-      session.apply(1);
-    }
-    if (session.isDone()) {
-      input.push(random(2) ? 'y' : 'n', 'quit');
-      session.close();
-      return input;
     }
   }
-  input.push('0', 'y');
+  input.push(...(session.isDone() ? [random(2) ? 'y' : 'n', 'quit'] : ['0', 'y']));
   session.close();
   return input;
 }
