@@ -47,7 +47,7 @@ async function main() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--no-first-run', '--allow-file-access-from-files', `--user-data-dir=${profile}`],
+      '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`],
     userDataDir: profile,
   });
   try {
