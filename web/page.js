@@ -341,7 +341,7 @@ function showVerdict(line, outcome) {
   if (outcome.reason) lines.push(outcome.reason);
   if (outcome.note) lines.push(outcome.note);
   $('verdict').textContent = lines.join('\n');
-  if (outcome.verdict !== 'derivable') return;
+  if (outcome.verdict !== 'derivable' || line !== state.line) return;  // a new line since: the verdict only
   // The derivation found is followed from its first structure, step by step, through the listings.
   start(outcome.asTyped ? line : outcome.start);
   state.line = line;
