@@ -39,7 +39,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent) {
   bool multiples = crowded && m_lane.index % 2 == 0;
   std::size_t least = std::max(first_allowance, allowance_per_node * nodes);
   for (std::size_t a = 0;; ++a) {
-    m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
+    m_seed = a + (static_cast<std::uint64_t>(m_lane.index) << 32);
     m_random = a * 0x9e3779b97f4a7c15ULL;
     std::size_t allowance = multiples ? least * luby(a + 1) : std::max(least, first_allowance * luby(a + 1));
     if (m_known_bytes > m_memory) m_known.clear(), m_known_bytes = 0;
