@@ -204,7 +204,7 @@ class Sequent_prover {
   std::chrono::steady_clock::time_point m_slow_at;
   std::size_t m_steps = 0;
   std::uint64_t m_random = 0;
-  std::size_t m_seed = 0;           // which way the current attempt takes among equally good choices
+  std::uint64_t m_seed = 0;          // which way the current attempt takes among equally good choices
   Allowances m_allowances;  // of the attempts under way
   std::vector<Focus_record> m_focus_records;  // per formula, those of the times taken as focuses
   std::vector<Id> m_focus_path;               // the focuses being tried, outermost first

@@ -50,7 +50,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
   std::size_t links_budget = root_links_first, links_steps = 0, start = m_steps;
   std::size_t links_weight = std::max<std::size_t>(1, nodes / links_step_nodes);
   for (std::size_t a = 0;; ++a) {
-    m_seed = a + (static_cast<std::size_t>(m_lane.index) << 32);
+    m_seed = a + (static_cast<std::uint64_t>(m_lane.index) << 32);
     if (links && links_steps * links_weight < m_steps - start - links_steps) {
       std::size_t before = m_steps;
       Outcome by_links = decide_by_links(sequent, links_budget);

@@ -73,15 +73,15 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
   // recurring. What the attempts so far have learnt does better: a focus that was being tried when
   // they ran out, often for the times it was tried, most likely leads into a long search again, and
   // goes after those that have not.
-  std::vector<std::pair<std::size_t, Id>> order;
+  std::vector<std::pair<std::uint64_t, Id>> order;  // 64 bits wherever size_t is narrower (WebAssembly)
   if (m_focus_records.size() < m_formulas.size()) m_focus_records.resize(m_formulas.size());
   for (std::size_t focus = 0; focus < focuses.size(); ++focus) {
     if (tied(focus)) continue;
     Id t = focuses[focus];
-    std::size_t h = (t + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
-    std::size_t chance = m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0;
+    std::uint64_t h = (std::uint64_t{t} + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
+    std::uint64_t chance = m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0;
     const Focus_record& record = m_focus_records[t];
-    std::size_t behind = std::min<std::size_t>(63, ran_out_weight * record.ran_out / (record.tried + 1));
+    std::uint64_t behind = std::min<std::uint64_t>(63, ran_out_weight * record.ran_out / (record.tried + 1));
     order.push_back({behind << 57 | chance >> 7, t});
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

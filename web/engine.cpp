@@ -1,0 +1,271 @@
+// The engine of the browser page: the console's reading, rules, listings, renderers and prover,
+// handed to JavaScript through embind. Structures stay on this side, in a Proof; JavaScript gets
+// their console text, their nested form for drawing, and the listings' instances as paths.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dialogue/latex.h"
+#include "dialogue/reading.h"
+#include "dialogue/svg.h"
+#include "rules/choices.h"
+#include "rules/history.h"
+#include "rules/menu.h"
+#include "search/search.h"
+#include "search/sequent.h"
+#include "types/console.h"
+
+using emscripten::val;
+
+namespace Prove {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Brackets a line may open at once in the page. The walks below recurse once per level, on the
+// stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
+// both renderers, 5,000 to overflow.
+constexpr std::size_t page_nesting = 2000;
+
+const Rule& rule_numbered(int number) {
+  if (number < 1 || number >= backtrack_choice) throw std::invalid_argument("not a rule's number");
+  return *menu[number].rule;
+}
+
+val path_value(const Path& path) {
+  val out = val::array();
+  for (std::int64_t p : path) out.call<void>("push", static_cast<double>(p));
+  return out;
+}
+
+// What f returns; a C++ exception comes to JavaScript as an Error with its message.
+template <class F>
+val guarded(F f) {
+  try {
+    return val(f());
+  } catch (const std::exception& e) {
+    val::global("Error").new_(std::string(e.what())).throw_();
+  }
+}
+
+std::string console_line(const Structure& s) {
+  std::string form = Types::to_console(s);
+  return form.substr(0, form.find_last_not_of(' ') + 1);
+}
+
+// {structure, line, formula} for a structure or formula (the structure as the dialogue prints it,
+// and as a line to type); {column, expected, message} for a line that is neither.
+val reading_value(const Reading& reading) {
+  val out = val::object();
+  if (reading.structure) {
+    out.set("structure", Types::to_console(*reading.structure));
+    out.set("line", console_line(*reading.structure));
+    out.set("formula", reading.formula);
+  } else {
+    out.set("column", static_cast<double>(reading.column));
+    out.set("expected", reading.expected);
+    out.set("message", where_it_went_wrong(reading));
+  }
+  return out;
+}
+
+// The nested form of a structure for drawing: {k: 0 -a, 1 a, 2 par, 3 times, n: name, e: [...]}.
+val tree(const Structure& s) {
+  val node = val::object();
+  node.set("k", static_cast<int>(s.kind()));
+  if (s.is_atom()) {
+    node.set("n", s.name());
+    return node;
+  }
+  val elements = val::array();
+  for (const Structure& e : s.elements()) elements.call<void>("push", tree(e));
+  node.set("e", elements);
+  return node;
+}
+
+}  // namespace
+
+// One proof as the dialogue runs it: the history, and the listing last made, whose choices are
+// taken by their numbers. Structures stay here: the console text of some (an empty par left by u1)
+// does not read back.
+class Proof {
+ public:
+  // Reads a line as a structure, or also as a formula; either starts the proof from it. A line that
+  // is neither says where it went wrong.
+  val start(const std::string& line, bool formulas) {
+    return guarded([&] {
+      Reading reading = read_line_text(line, page_nesting, formulas);
+      if (reading.structure) {
+        start_history(m_history, *reading.structure);
+        m_listed.clear();
+      }
+      return reading_value(reading);
+    });
+  }
+
+  std::string current() const { return Types::to_console(m_history.steps.back().structure); }
+  val current_tree() const { return tree(m_history.steps.back().structure); }
+  bool is_done() const { return m_history.steps.back().structure.is_atom_named("1"); }
+
+  // The choices the dialogue lists for the rule (its menu number), in its order: the paths of each
+  // instance's two places (empty for a unit's second place). Their results come one at a time from
+  // result(): a listing's results on a big structure run to megabytes of text.
+  val choices(int rule_number) {
+    return guarded([&] {
+      m_rule = &rule_numbered(rule_number);
+      m_listed = offered_choices(*m_rule, m_history.steps.back().structure);
+      val out = val::array();
+      for (const Choice& c : m_listed) {
+        val choice = val::object();
+        choice.set("first", path_value(c.instance.first.path));
+        choice.set("second", path_value(c.instance.second.path));
+        out.call<void>("push", choice);
+      }
+      return out;
+    });
+  }
+
+  // The console text of the result of the choice numbered from 1 in the listing last made.
+  val result(int number) {
+    return guarded([&] { return Types::to_console(listed(number).result); });
+  }
+
+  // Takes the choice numbered from 1 in the listing last made as the next step.
+  val apply(int number) {
+    return guarded([&] {
+      if (number < 1 || static_cast<std::size_t>(number) > m_listed.size())
+        throw std::invalid_argument("no such choice");
+      record_step(m_history, std::string(m_rule->label), m_listed[number - 1].result);
+      m_listed.clear();
+      return current();
+    });
+  }
+
+  // Drops the newest step; false when there is none.
+  bool backtrack() {
+    if (m_history.steps.size() <= 1) return false;
+    m_history.steps.pop_back();
+    m_listed.clear();
+    return true;
+  }
+
+  // [[label, console text], ...], oldest first; the first label is empty.
+  val steps() const {
+    val out = val::array();
+    for (const Step& step : m_history.steps) {
+      val pair = val::array();
+      pair.call<void>("push", step.label);
+      pair.call<void>("push", Types::to_console(step.structure));
+      out.call<void>("push", pair);
+    }
+    return out;
+  }
+
+  std::string latex() const { return latex_document(m_history.steps); }
+  std::string svg() const { return svg_document(m_history.steps); }
+
+ private:
+  const Choice& listed(int number) const {
+    if (number < 1 || static_cast<std::size_t>(number) > m_listed.size()) throw std::invalid_argument("no such choice");
+    return m_listed[number - 1];
+  }
+
+  History m_history{{{"", Types::Structure::atom("1")}}};  // the unit until a line is read
+  const Rule* m_rule = nullptr;
+  std::vector<Choice> m_listed;
+};
+
+namespace {
+
+Clock::time_point after(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+val moves_value(const std::vector<Move>& moves) {
+  val out = val::array();
+  for (const Move& m : moves) {
+    val move = val::object();
+    move.set("rule", m.menu_choice);
+    move.set("number", static_cast<double>(m.number));
+    move.set("offered", static_cast<double>(m.offered));
+    move.set("label", menu[m.menu_choice].rule ? std::string(menu[m.menu_choice].rule->label) : std::string());
+    move.set("result", Types::to_console(m.result));
+    out.call<void>("push", move);
+  }
+  return out;
+}
+
+const char* verdict_word(Verdict v) {
+  return v == Verdict::Derivable ? "derivable" : v == Verdict::Not_derivable ? "not derivable" : "unknown";
+}
+
+}  // namespace
+
+// Decides a line as `quillet prove` does, on one lane: the flat form first; a derivable one's
+// derivation starts from the structure as typed when the dialogue's choices take that to 1 within
+// four times the flat form's time (at least a second), else from the flat form. Gives {verdict,
+// reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line that is neither,
+// {message}.
+val prove(const std::string& line, double seconds) {
+  return guarded([&] {
+    Clock::time_point deadline = after(seconds);
+    Reading reading = read_line_text(line, page_nesting);
+    val out = val::object();
+    if (!reading.structure) {
+      out.set("message", where_it_went_wrong(reading));
+      return out;
+    }
+    const Structure& typed = *reading.structure;
+    Structure flat = canonical_form(typed);
+    Clock::time_point began = Clock::now();
+    Search_result found = search(flat, deadline);
+    Structure start = flat;
+    if (found.verdict == Verdict::Derivable && !structural_equal(flat, typed)) {
+      auto allowed = std::max<Clock::duration>(std::chrono::seconds(1), (Clock::now() - began) * 4);
+      Search_result as_typed = search(typed, std::min(deadline, Clock::now() + allowed));
+      if (as_typed.verdict == Verdict::Derivable) {
+        found = std::move(as_typed);
+        start = typed;
+      } else {
+        out.set("note", std::string(as_typed.verdict == Verdict::Not_derivable
+                                        ? "as typed the dialogue cannot reach 1; its flat form is derivable: "
+                                        : "as typed it was not decided in time; its flat form is derivable: ") +
+                            console_line(flat));
+      }
+    }
+    out.set("verdict", std::string(verdict_word(found.verdict)));
+    out.set("structure", Types::to_console(typed));
+    if (found.verdict == Verdict::Not_derivable)
+      if (std::optional<std::string> why = why_not_derivable(flat, after(seconds))) out.set("reason", *why);
+    if (found.verdict == Verdict::Derivable) {
+      out.set("asTyped", structural_equal(start, typed));
+      out.set("start", console_line(start));
+      out.set("moves", moves_value(found.moves));
+    }
+    return out;
+  });
+}
+
+}  // namespace Prove
+
+EMSCRIPTEN_BINDINGS(quillet) {
+  emscripten::class_<Prove::Proof>("Proof")
+      .constructor<>()
+      .function("start", &Prove::Proof::start)
+      .function("current", &Prove::Proof::current)
+      .function("tree", &Prove::Proof::current_tree)
+      .function("isDone", &Prove::Proof::is_done)
+      .function("choices", &Prove::Proof::choices)
+      .function("result", &Prove::Proof::result)
+      .function("apply", &Prove::Proof::apply)
+      .function("backtrack", &Prove::Proof::backtrack)
+      .function("steps", &Prove::Proof::steps)
+      .function("latex", &Prove::Proof::latex)
+      .function("svg", &Prove::Proof::svg);
+  emscripten::function("prove", &Prove::prove);
+}
