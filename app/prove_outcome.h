@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogue/reading.h"
+#include "parser/parser.h"
 #include "rules/history.h"
 #include "search/search.h"
 
@@ -28,6 +32,26 @@ struct Prove_outcome {           // what `prove` found about one line
   double seconds = 0;            // the time taken to decide
   std::vector<std::shared_ptr<void>> scratch;  // what the searches built: freed once the verdict is out
 };
+
+// One search of a structure, with its moves (numbered as the listings number them, or not) or only
+// its verdict: search() on one lane, or lanes side by side.
+using Searcher = std::function<Search_result(const Structure& s, std::chrono::steady_clock::time_point deadline,
+                                             bool with_moves, bool numbered)>;
+
+struct Decide_options {
+  double timeout_seconds = 10;  // for the line, all its searches together
+  std::size_t max_depth = Parser::max_nesting;  // brackets a line may open at once
+  bool as_typed = false;   // the dialogue's choices from the structure as typed decide, not its flat form
+  bool with_moves = true;  // the derivation is wanted, not only the verdict
+  bool numbered = false;   // the moves carry their numbers in the listings, to be typed
+  bool explain = true;     // a structure not derivable gets its reason, when cheap to tell
+};
+
+// Reads the line and decides it as `quillet prove` does: the flat form decides, and a derivable
+// one's derivation starts from the structure as typed when the dialogue's choices take that to 1
+// within a few times the flat form's time, else from the flat form (as typed only: the dialogue's
+// own choices, and whether the flat form is derivable when they fail).
+Prove_outcome decide_line(const std::string& text, const Decide_options& options, const Searcher& search);
 
 std::string verdict_word(const Prove_outcome& outcome);  // "derivable", "not derivable", "unknown", "syntax error"
 // What the flat form says where the structure as typed differs: why the derivation starts from it,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prove_outcome.h"
 #include "dialogue/latex.h"
 #include "dialogue/reading.h"
 #include "dialogue/svg.h"
@@ -17,7 +18,6 @@
 #include "rules/history.h"
 #include "rules/menu.h"
 #include "search/search.h"
-#include "search/sequent.h"
 #include "types/console.h"
 
 using emscripten::val;
@@ -182,10 +182,6 @@ class Proof {
 
 namespace {
 
-Clock::time_point after(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
 val moves_value(const std::vector<Move>& moves) {
   val out = val::array();
   for (const Move& m : moves) {
@@ -200,52 +196,32 @@ val moves_value(const std::vector<Move>& moves) {
   return out;
 }
 
-const char* verdict_word(Verdict v) {
-  return v == Verdict::Derivable ? "derivable" : v == Verdict::Not_derivable ? "not derivable" : "unknown";
-}
-
 }  // namespace
 
-// Decides a line as `quillet prove` does, on one lane: the flat form first; a derivable one's
-// derivation starts from the structure as typed when the dialogue's choices take that to 1 within
-// four times the flat form's time (at least a second), else from the flat form. Gives {verdict,
-// reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line that is neither,
-// {message}.
+// Decides a line as `quillet prove` does (decide_line), on one lane. Gives {verdict, structure,
+// reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
+// that is neither, {message}.
 val prove(const std::string& line, double seconds) {
   return guarded([&] {
-    Clock::time_point deadline = after(seconds);
-    Reading reading = read_line_text(line, page_nesting);
+    auto one_lane = [](const Structure& s, Clock::time_point deadline, bool with_moves, bool numbered) {
+      return with_moves ? search(s, deadline, numbered) : verdict_of(s, deadline);
+    };
+    Prove_outcome o = decide_line(line, Decide_options{seconds, page_nesting, false, true, true, true}, one_lane);
     val out = val::object();
-    if (!reading.structure) {
-      out.set("message", where_it_went_wrong(reading));
+    if (!o.reading.structure) {
+      out.set("message", where_it_went_wrong(o.reading));
       return out;
     }
-    const Structure& typed = *reading.structure;
-    Structure flat = canonical_form(typed);
-    Clock::time_point began = Clock::now();
-    Search_result found = search(flat, deadline);
-    Structure start = flat;
-    if (found.verdict == Verdict::Derivable && !structural_equal(flat, typed)) {
-      auto allowed = std::max<Clock::duration>(std::chrono::seconds(1), (Clock::now() - began) * 4);
-      Search_result as_typed = search(typed, std::min(deadline, Clock::now() + allowed));
-      if (as_typed.verdict == Verdict::Derivable) {
-        found = std::move(as_typed);
-        start = typed;
-      } else {
-        out.set("note", std::string(as_typed.verdict == Verdict::Not_derivable
-                                        ? "as typed the dialogue cannot reach 1; its flat form is derivable: "
-                                        : "as typed it was not decided in time; its flat form is derivable: ") +
-                            console_line(flat));
-      }
-    }
-    out.set("verdict", std::string(verdict_word(found.verdict)));
+    const Structure& typed = *o.reading.structure;
+    out.set("verdict", verdict_word(o));
     out.set("structure", Types::to_console(typed));
-    if (found.verdict == Verdict::Not_derivable)
-      if (std::optional<std::string> why = why_not_derivable(flat, after(seconds))) out.set("reason", *why);
-    if (found.verdict == Verdict::Derivable) {
+    if (o.reason) out.set("reason", *o.reason);
+    if (std::optional<std::string> note = flat_note(o)) out.set("note", *note);
+    if (o.verdict == Verdict::Derivable) {
+      const Structure& start = o.history.steps.front().structure;
       out.set("asTyped", structural_equal(start, typed));
       out.set("start", console_line(start));
-      out.set("moves", moves_value(found.moves));
+      out.set("moves", moves_value(o.moves));
     }
     return out;
   });

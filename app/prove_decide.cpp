@@ -1,0 +1,148 @@
+// How `quillet prove` decides one line, whichever search it is given.
+#include <algorithm>
+#include <chrono>
+
+#include "app/prove_outcome.h"
+#include "rules/atoms.h"
+#include "rules/menu.h"
+#include "search/sequent.h"
+#include "types/console.h"
+
+namespace Prove {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+History history_of(const Structure& start, const std::vector<Move>& moves) {
+  History history;
+  start_history(history, start);
+  for (const Move& m : moves)
+    if (const Rule* rule = menu[m.menu_choice].rule) record_step(history, std::string(rule->label), m.result);
+  return history;
+}
+
+Clock::time_point deadline_after(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The search of the structure as typed, after its flat form was found derivable, gets no more than
+// this many times the flat form's time (and at least the floor): it only chooses where the
+// derivation starts, and a long wait for it would hold up a verdict already known.
+constexpr double typed_time_factor = 4;
+constexpr Clock::duration typed_time_floor = std::chrono::seconds(1);
+
+class Decider {
+ public:
+  Decider(const Decide_options& options, const Searcher& searcher) : m_options(options), m_searcher(searcher) {}
+
+  Prove_outcome decide(const std::string& text) {
+    Clock::time_point began = Clock::now(), deadline = deadline_after(m_options.timeout_seconds);
+    Prove_outcome o;
+    o.input = text;
+    o.reading = read_line_text(text, m_options.max_depth);
+    if (!o.reading.structure) return o;
+    const Structure& typed = *o.reading.structure;
+    if (m_options.as_typed) {
+      o.decided = typed;
+      take(o, search(typed, deadline), typed);
+    } else {
+      decide_flat(o, typed, deadline);
+    }
+    if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o);
+    o.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    return o;
+  }
+
+ private:
+  bool with_moves() const { return m_options.with_moves; }
+
+  Search_result search(const Structure& s, Clock::time_point deadline) {
+    return m_searcher(s, deadline, m_options.with_moves, m_options.numbered);
+  }
+
+  void take(Prove_outcome& o, Search_result found, const Structure& start) {
+    o.verdict = found.verdict;
+    o.scratch.push_back(std::move(found.scratch));
+    if (found.verdict != Verdict::Derivable || !with_moves()) return;
+    o.moves = std::move(found.moves);
+    o.history = history_of(start, o.moves);
+    bool as_given = !o.reading.formula && structural_equal(start, *o.reading.structure);
+    o.start_text = as_given ? o.input : without_trailing_blank(start);
+  }
+
+  // The flat form decides; a derivable one's derivation starts from the structure as typed when
+  // the dialogue's choices take that to 1 too, so that its answers replay what was typed.
+  void decide_flat(Prove_outcome& o, const Structure& typed, Clock::time_point deadline) {
+    Structure flat = canonical_form(typed);
+    o.decided = flat;
+    Clock::time_point began = Clock::now();
+    Search_result found = search(flat, deadline);
+    if (found.verdict != Verdict::Derivable || !with_moves() || structural_equal(flat, typed)) {
+      take(o, std::move(found), flat);
+      return;
+    }
+    auto spent = Clock::now() - began;
+    auto allowed = std::max(typed_time_floor, std::chrono::duration_cast<Clock::duration>(spent * typed_time_factor));
+    Search_result as_typed = search(typed, std::min(deadline, Clock::now() + allowed));
+    if (as_typed.verdict == Verdict::Derivable) {
+      o.scratch.push_back(std::move(found.scratch));
+      take(o, std::move(as_typed), typed);
+      return;
+    }
+    o.flat_start = as_typed.verdict == Verdict::Not_derivable ? Flat_start::Typed_not_derivable : Flat_start::Typed_undecided;
+    o.scratch.push_back(std::move(as_typed.scratch));
+    take(o, std::move(found), flat);
+  }
+
+  // The reason, when cheap to tell; as typed, also whether the flat form would be derivable.
+  void explain(Prove_outcome& o) {
+    o.reason = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds));
+    const Structure& typed = *o.reading.structure;
+    if (!m_options.as_typed || !balanced(typed) || twice_measure(typed) != 2) return;  // the flat form has the same counts
+    Structure flat = canonical_form(typed);
+    if (!structural_equal(flat, typed) &&
+        m_searcher(flat, deadline_after(m_options.timeout_seconds), false, false).verdict == Verdict::Derivable)
+      o.flat_hint = flat;
+  }
+
+  const Decide_options& m_options;
+  const Searcher& m_searcher;
+};
+
+}  // namespace
+
+Prove_outcome decide_line(const std::string& text, const Decide_options& options, const Searcher& search) {
+  return Decider(options, search).decide(text);
+}
+
+std::string verdict_word(const Prove_outcome& o) {
+  if (!o.reading.structure) return "syntax error";
+  return o.verdict == Verdict::Derivable ? "derivable" : o.verdict == Verdict::Not_derivable ? "not derivable" : "unknown";
+}
+
+std::optional<std::string> flat_note(const Prove_outcome& o) {
+  if (o.flat_hint) return "its flat form is derivable: " + without_trailing_blank(*o.flat_hint);
+  if (o.flat_start == Flat_start::No) return std::nullopt;
+  std::string flat = without_trailing_blank(*o.decided);
+  if (o.flat_start == Flat_start::Typed_not_derivable)
+    return "as typed the dialogue cannot reach 1; its flat form is derivable: " + flat;
+  return "as typed it was not decided in time; its flat form is derivable: " + flat;
+}
+
+std::string without_trailing_blank(const Structure& s) {
+  std::string form = Types::to_console(s);
+  return form.substr(0, form.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> answer_lines(const Prove_outcome& o) {
+  std::vector<std::string> lines{o.start_text};
+  for (const Move& m : o.moves) {
+    lines.push_back(std::to_string(m.menu_choice));
+    if (m.offered > 1) lines.push_back(std::to_string(m.number));
+  }
+  lines.push_back("n");
+  return lines;
+}
+
+}  // namespace Prove
