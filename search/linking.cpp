@@ -273,16 +273,16 @@ Linking::Frame& Linking::frame(std::size_t depth) {
   return m_frames[depth];
 }
 
-Linking::Outcome Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
+Verdict Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
   m_deadline = deadline;
   m_end = m_steps + steps;
   m_random = seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL;
   m_found.reset();
   try {
     State s = m_start;
-    return search(s, 0) ? Outcome::Found : Outcome::None;
+    return search(s, 0) ? Verdict::Derivable : Verdict::Not_derivable;
   } catch (const Out_of_steps&) {
-    return Outcome::Unknown;
+    return Verdict::Unknown;
   }
 }
 

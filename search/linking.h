@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "search/verdict.h"
+
 namespace Prove {
 
 // A search for the axiom links of a proof net of MLL with units. The formulas of a sequent are
@@ -33,15 +35,14 @@ class Linking {
     bool negated;        // an atom's
     std::vector<std::uint32_t> children;
   };
-  enum class Outcome { Found, None, Unknown };  // Unknown: the allowance or the time ran out first
 
   // The sequent's formulas as trees: every node that is not one of their roots is one node's child.
   // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for.
   explicit Linking(std::vector<Node> nodes, bool two_cycles = true);
 
   // Looks for a proof net within `steps`; when found, partner() gives each atom's link.
-  Outcome find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
-  std::uint32_t partner(std::uint32_t atom_node) const;  // after Found: the node it is linked to
+  Verdict find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
+  std::uint32_t partner(std::uint32_t atom_node) const;  // after a net was found: the node it is linked to
   std::size_t steps() const { return m_steps; }          // taken by every find() so far
   std::size_t atoms() const { return m_atoms.size(); }
   std::size_t pairs() const;  // of atoms that may be linked: per name, positive ones times negated ones

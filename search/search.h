@@ -12,10 +12,9 @@
 #include "rules/rules.h"
 #include "search/move.h"
 #include "search/sequent.h"
+#include "search/verdict.h"
 
 namespace Prove {
-
-enum class Verdict { Derivable, Not_derivable, Unknown };
 
 struct Search_result {
   Verdict verdict;

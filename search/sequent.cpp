@@ -203,25 +203,25 @@ bool Sequent_prover::provable(const Sequent& sequent) {
   }
   if (auto known = m_known.find(sequent); known != m_known.end()) return known->second.provable;
   tick();
-  Verdict verdict{false, true, {}};
+  Known verdict{false, true, {}};
   if (passes_counts(sequent)) {
-    Net_verdict net = forced_net(sequent);
-    if (net == Net_verdict::Correct)
+    Verdict net = forced_net(sequent);
+    if (net == Verdict::Derivable)
       verdict = {true, false, {}};
-    else if (net == Net_verdict::Open) {
+    else if (net == Verdict::Unknown) {
       bool by_nets = m_techniques.nets && !m_renamed && sequent.size() <= links_most_formulas;
-      Outcome by_links = by_nets ? decide_by_links(sequent, links_allowance * sequent.size()) : Outcome::Unknown;
+      Verdict by_links = by_nets ? decide_by_links(sequent, links_allowance * sequent.size()) : Verdict::Unknown;
       // A proof found there is recorded with its split, which the verdict below leaves in place (and
       // were it missing, the split would be searched for when asked).
-      verdict.provable = by_links == Outcome::Unknown ? search(sequent, verdict.split) : by_links == Outcome::Proved;
-      verdict.split_found = by_links != Outcome::Proved;
+      verdict.provable = by_links == Verdict::Unknown ? search(sequent, verdict.split) : by_links == Verdict::Derivable;
+      verdict.split_found = by_links != Verdict::Derivable;
     }
   }
   return remember(sequent, std::move(verdict), false).provable;
 }
 
-Sequent_prover::Verdict& Sequent_prover::remember(const Sequent& sequent, Verdict verdict, bool replace) {
-  auto bytes = [](const Verdict& v) {
+Sequent_prover::Known& Sequent_prover::remember(const Sequent& sequent, Known verdict, bool replace) {
+  auto bytes = [](const Known& v) {
     std::size_t n = 0;
     for (const std::vector<Id>& take : v.split.takes) n += sizeof take + sizeof(Id) * take.size();
     return n;
@@ -243,13 +243,13 @@ Sequent_prover::Split Sequent_prover::split(const Sequent& sequent) {
   if (known == m_known.end() || !known->second.provable) return Split{no_formula, {}};
   if (known->second.split_found) return known->second.split;
   // A proof net, most often forced link by link, gives the split at once; the search may wander.
-  if (m_techniques.nets && !m_renamed && decide_by_links(sequent, links_allowance * sequent.size()) == Outcome::Proved) {
+  if (m_techniques.nets && !m_renamed && decide_by_links(sequent, links_allowance * sequent.size()) == Verdict::Derivable) {
     known = m_known.find(sequent);
     if (known != m_known.end() && known->second.split_found) return known->second.split;
   }
   Split found;
   if (!search(sequent, found)) return Split{no_formula, {}};
-  remember(sequent, Verdict{true, true, found}, true);
+  remember(sequent, Known{true, true, found}, true);
   return found;
 }
 

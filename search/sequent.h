@@ -13,6 +13,7 @@
 
 #include "search/allowance.h"
 #include "search/trail.h"
+#include "search/verdict.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -126,13 +127,11 @@ class Sequent_prover {
   struct Key_hash {
     std::size_t operator()(const std::vector<std::uint32_t>& key) const;
   };
-  struct Verdict {
+  struct Known {  // what is remembered of a sequent decided
     bool provable;
     bool split_found;  // a sequent proved by its proof net alone has its split found when asked for
     Split split;
   };
-  enum class Net_verdict { Incorrect, Correct, Open };
-  enum class Outcome { Refuted, Proved, Unknown };  // Unknown: the allowance ran out first
   struct Focus_record {  // of a times, over the attempts so far
     std::uint32_t tried = 0;    // taken as the focus
     std::uint32_t ran_out = 0;  // of those, still being tried when an allowance ran out
@@ -161,11 +160,11 @@ class Sequent_prover {
   Id literal(bool negated, const std::string& name);
   Id compound(Tag tag, const std::vector<Id>& list);  // interned without its units, nested lists spliced
   bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
-  Net_verdict forced_net(const Sequent& sequent) const;  // the proof structure of the links no choice can avoid
+  Verdict forced_net(const Sequent& sequent) const;  // the proof structure of the links no choice can avoid
   bool search(const Sequent& sequent, Split& split);     // tries each times as the focus
-  Outcome try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
+  Verdict try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
   template <class Attempt>
-  Outcome within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
+  Verdict within(std::size_t steps, Attempt&& attempt);  // the attempt's outcome, Unknown when it takes more steps
   // The attempt on the sequent, made afresh until it is Proved or Refuted: whether Proved.
   // With `root`, the sequent is also put to its own search for a proof net between attempts.
   template <class Attempt>
@@ -176,10 +175,10 @@ class Sequent_prover {
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
   // choice of partners, and its proof recorded for the sequents it proves under their own names.
   // Unknown when `steps` run out first.
-  Outcome decide_by_links(const Sequent& sequent, std::size_t steps);
+  Verdict decide_by_links(const Sequent& sequent, std::size_t steps);
   Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
   // The verdict in m_known, its bytes counted; one already there stays unless `replace`.
-  Verdict& remember(const Sequent& sequent, Verdict verdict, bool replace);
+  Known& remember(const Sequent& sequent, Known verdict, bool replace);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
   class Net;      // a proof structure under construction: search/sequent_net.h
@@ -192,7 +191,7 @@ class Sequent_prover {
   std::unordered_map<std::vector<std::uint32_t>, Id, Key_hash> m_interned;
   std::unordered_map<std::string, std::uint32_t> m_names;
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
-  std::unordered_map<Sequent, Verdict, Key_hash> m_known;
+  std::unordered_map<Sequent, Known, Key_hash> m_known;
   std::size_t m_known_bytes = 0;  // about: keys, splits and the table's own
   std::size_t m_formula_bytes = 0;  // about: the interned formulas, their keys, and the structures met
   std::size_t m_checked_bytes = 0;  // m_formula_bytes when the time was last checked while interning
@@ -216,8 +215,8 @@ class Sequent_prover {
 };
 
 template <class Attempt>
-inline Sequent_prover::Outcome Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
-  return m_allowances.within(m_steps, steps, attempt).value_or(Outcome::Unknown);
+inline Verdict Sequent_prover::within(std::size_t steps, Attempt&& attempt) {
+  return m_allowances.within(m_steps, steps, attempt).value_or(Verdict::Unknown);
 }
 
 }  // namespace Prove

@@ -53,8 +53,8 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
     m_seed = a + (static_cast<std::uint64_t>(m_lane.index) << 32);
     if (links && links_steps * links_weight < m_steps - start - links_steps) {
       std::size_t before = m_steps;
-      Outcome by_links = decide_by_links(sequent, links_budget);
-      if (by_links != Outcome::Unknown) return by_links == Outcome::Proved;
+      Verdict by_links = decide_by_links(sequent, links_budget);
+      if (by_links != Verdict::Unknown) return by_links == Verdict::Derivable;
       links_steps += m_steps - before;
       links = m_steps > before;  // none taken: its names repeat too often for it
       links_budget *= 2;
@@ -62,14 +62,14 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
     m_random = a * 0x9e3779b97f4a7c15ULL;
     std::size_t allowance = multiples ? least * luby(a + 1) : std::max(least, first_allowance * luby(a + 1));
     if (m_known_bytes > m_memory) m_known.clear(), m_known_bytes = 0;
-    Outcome outcome = within(allowance, attempt);
-    if (outcome != Outcome::Unknown) return outcome == Outcome::Proved;
+    Verdict outcome = within(allowance, attempt);
+    if (outcome != Verdict::Unknown) return outcome == Verdict::Derivable;
   }
 }
 
 bool Sequent_prover::derivable(const Structure& s) {
   Sequent root = sequent({formula(s)});
-  return restarting([&] { return provable(root) ? Outcome::Proved : Outcome::Refuted; }, root, true);
+  return restarting([&] { return provable(root) ? Verdict::Derivable : Verdict::Not_derivable; }, root, true);
 }
 
 Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {
@@ -77,7 +77,7 @@ Sequent_prover::Split Sequent_prover::followable_split(const Sequent& sequent) {
   const Sequent* outer = m_followable;
   m_followable = &sequent;
   try {
-    if (!restarting([&] { return search(sequent, found) ? Outcome::Proved : Outcome::Refuted; }, sequent))
+    if (!restarting([&] { return search(sequent, found) ? Verdict::Derivable : Verdict::Not_derivable; }, sequent))
       found = {no_formula, {}};
   } catch (...) {
     m_followable = outer;
@@ -130,9 +130,9 @@ std::uint64_t Sequent_prover::noise() {
 }
 
 std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
-  Outcome outcome = within(steps, [&] { return derivable(s) ? Outcome::Proved : Outcome::Refuted; });
-  if (outcome == Outcome::Unknown) return std::nullopt;
-  return outcome == Outcome::Proved;
+  Verdict outcome = within(steps, [&] { return derivable(s) ? Verdict::Derivable : Verdict::Not_derivable; });
+  if (outcome == Verdict::Unknown) return std::nullopt;
+  return outcome == Verdict::Derivable;
 }
 
 void Sequent_prover::enter(Lane lane) {

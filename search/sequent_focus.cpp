@@ -93,13 +93,13 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     ++m_focus_records[t].tried;
     m_focus_path.push_back(t);
     Leave leave{m_focus_path};
-    if (try_focus(sequent, t, positive, split) == Outcome::Proved) return true;
+    if (try_focus(sequent, t, positive, split) == Verdict::Derivable) return true;
   }
   return false;
 }
 
 
-Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
+Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
                                                   Split& split) {
   tick();
   Sequent rest = sequent;
@@ -111,19 +111,19 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
     for (Id e : elements) {
       const Formula& g = m_formulas[e];
       if (g.tag == Tag::Literal && positive[g.name] != g.negated) {
-        if (!remove_one(left, dual(e))) return Outcome::Refuted;
+        if (!remove_one(left, dual(e))) return Verdict::Not_derivable;
       } else {
         shares = shares || g.tag != Tag::One;
       }
     }
-    if (!shares && !left.empty()) return Outcome::Refuted;
+    if (!shares && !left.empty()) return Verdict::Not_derivable;
   }
   // The structure with the focus taken apart: what it ties together goes to one side, and a cycle,
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
   Net net(*this, roots);
-  if (!net.contract()) return Outcome::Refuted;
+  if (!net.contract()) return Verdict::Not_derivable;
   auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
   std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part
   for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
@@ -147,9 +147,9 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
         if (rest[r] == dual && !used[r] && net.part(static_cast<std::uint32_t>(r)) == own) taken = r;
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
         if (rest[r] == dual && !used[r] && part_size[net.part(static_cast<std::uint32_t>(r))] == 1) taken = r;
-      if (taken == rest.size()) return Outcome::Refuted;
+      if (taken == rest.size()) return Verdict::Not_derivable;
       if (net.part(static_cast<std::uint32_t>(taken)) != own && !net.link(static_cast<std::uint32_t>(taken), element_root(j)))
-        return Outcome::Refuted;
+        return Verdict::Not_derivable;
       used[taken] = true;
       split.takes[j] = {dual};
       closed.push_back(element_root(j));
@@ -157,7 +157,7 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
     }
     sharing.push_back(j);
   }
-  if (!net.contract()) return Outcome::Refuted;
+  if (!net.contract()) return Verdict::Not_derivable;
   // What is left goes to the elements that share: formulas tied together in one bundle, formulas
   // tied to nothing bundled by formula.
   std::vector<Sharing::Bundle> bundles;
@@ -184,13 +184,13 @@ Sequent_prover::Outcome Sequent_prover::try_focus(const Sequent& sequent, Id foc
     }
     bundles[bundle_of_part[p]].members.push_back(rest[r]);
   }
-  if (sharing.empty()) return bundles.empty() ? Outcome::Proved : Outcome::Refuted;
+  if (sharing.empty()) return bundles.empty() ? Verdict::Derivable : Verdict::Not_derivable;
   std::vector<Id> bases;
   std::vector<std::uint32_t> side_roots;
   for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
   Sharing sharer(*this, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
-  Outcome outcome = sharer.solve(m_followable == &sequent);
-  if (outcome == Outcome::Proved)
+  Verdict outcome = sharer.solve(m_followable == &sequent);
+  if (outcome == Verdict::Derivable)
     for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);
   return outcome;
 }

@@ -6,7 +6,7 @@
 
 namespace Prove {
 
-Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) {
+Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) {
   // The sequent's formulas as trees of occurrences, parents before children.
   std::vector<Linking::Node> nodes;
   std::vector<Id> formula_of;
@@ -28,13 +28,13 @@ Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
   Linking linking(nodes, m_techniques.two_cycles);
-  if (linking.pairs() > 64 * linking.atoms() + 64) return Outcome::Unknown;
-  Linking::Outcome outcome = linking.find(steps, m_seed, m_deadline);
+  if (linking.pairs() > 64 * linking.atoms() + 64) return Verdict::Unknown;
+  Verdict outcome = linking.find(steps, m_seed, m_deadline);
   m_steps += linking.steps();
   check_time();
   tick();
-  if (outcome == Linking::Outcome::None) return Outcome::Refuted;
-  if (outcome == Linking::Outcome::Unknown) return Outcome::Unknown;
+  if (outcome == Verdict::Not_derivable) return Verdict::Not_derivable;
+  if (outcome == Verdict::Unknown) return Verdict::Unknown;
 
   // Each link's two atoms get a name of their own, which no input can hold.
   std::vector<Id> renamed(nodes.size());
@@ -62,10 +62,10 @@ Sequent_prover::Outcome Sequent_prover::decide_by_links(const Sequent& root, std
     explicit Renamed(bool& f) : flag(f) { flag = true; }
     ~Renamed() { flag = false; }
   } renamed_now(m_renamed);
-  Outcome proved = within(16 * nodes.size() + 1024, [&] { return provable(renamed_root) ? Outcome::Proved : Outcome::Refuted; });
-  if (proved != Outcome::Proved) return Outcome::Unknown;
+  Verdict proved = within(16 * nodes.size() + 1024, [&] { return provable(renamed_root) ? Verdict::Derivable : Verdict::Not_derivable; });
+  if (proved != Verdict::Derivable) return Verdict::Unknown;
   record_proof(renamed_root, back);
-  return Outcome::Proved;
+  return Verdict::Derivable;
 }
 
 Sequent_prover::Id Sequent_prover::unrenamed(Id f, std::unordered_map<Id, Id>& back) {
@@ -99,7 +99,7 @@ void Sequent_prover::record_proof(const Sequent& renamed, std::unordered_map<Id,
     for (Id f : split.takes[j]) own.takes[at].push_back(unrenamed(f, back));
     std::sort(own.takes[at].begin(), own.takes[at].end());
   }
-  remember(original, Verdict{true, true, own}, true);
+  remember(original, Known{true, true, own}, true);
   for (std::size_t j = 0; j < elements.size(); ++j) {
     std::vector<Id> side{elements[j]};
     side.insert(side.end(), split.takes[j].begin(), split.takes[j].end());

@@ -159,13 +159,13 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
   return merge(x, y);
 }
 
-Sequent_prover::Net_verdict Sequent_prover::Net::verdict() {
-  if (!contract() || !connectable()) return Net_verdict::Incorrect;
-  if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Net_verdict::Open;
+Verdict Sequent_prover::Net::verdict() {
+  if (!contract() || !connectable()) return Verdict::Not_derivable;
+  if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Verdict::Unknown;
   std::uint32_t root = find(0);
   for (std::uint32_t x = 0; x < m_part.size(); ++x)
-    if (find(x) != root) return Net_verdict::Incorrect;
-  return Net_verdict::Correct;
+    if (find(x) != root) return Verdict::Not_derivable;
+  return Verdict::Derivable;
 }
 
 bool Sequent_prover::Net::connectable() {
@@ -237,7 +237,7 @@ int Sequent_prover::Net::link_forced(Name& n) {
   return linked;
 }
 
-Sequent_prover::Net_verdict Sequent_prover::forced_net(const Sequent& sequent) const {
+Verdict Sequent_prover::forced_net(const Sequent& sequent) const {
   return Net(*this, sequent).verdict();
 }
 

@@ -53,7 +53,7 @@ class Sequent_prover::Net {
   bool link(std::uint32_t x, std::uint32_t y);
 
   // Incorrect on a cycle, and where the parts can no longer come together (see connectable()).
-  Net_verdict verdict();
+  Verdict verdict();
 
  private:
   struct Par {

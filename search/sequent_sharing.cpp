@@ -139,7 +139,7 @@ void Sequent_prover::Sharing::each_lacking(const State& s, std::size_t i, const 
       if (f(static_cast<std::uint32_t>(w * 32 + static_cast<std::size_t>(std::countr_zero(bits))))) return;
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::solve(bool followable) {
+Verdict Sequent_prover::Sharing::solve(bool followable) {
   m_followable = followable;
   m_trail = &m_prover.m_trail;
   m_first_write = m_trail->mark();
@@ -206,30 +206,30 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   put(s.twice[i], s.twice[i] + m_twice[k]);
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::follow_structure(State& s, bool& changed) {
-  if (s.clash) return Outcome::Refuted;
-  if (!s.dirty) return Outcome::Proved;
+Verdict Sequent_prover::Sharing::follow_structure(State& s, bool& changed) {
+  if (s.clash) return Verdict::Not_derivable;
+  if (!s.dirty) return Verdict::Derivable;
   put(s.dirty, false);
   m_prover.tick();
-  if (!s.net.contract()) return Outcome::Refuted;
+  if (!s.net.contract()) return Verdict::Not_derivable;
   for (std::size_t k = 0; k < K; ++k)
     for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
       if (s.root_placed[m_first_root[k] + c]) continue;
       std::int32_t label = s.net.label(m_items[k].roots[c]);
       if (label == Net::no_label) continue;
       auto i = static_cast<std::size_t>(label);
-      if (i >= M || s.barred[k * M + i]) return Outcome::Refuted;
+      if (i >= M || s.barred[k * M + i]) return Verdict::Not_derivable;
       place(s, k, i, c);
       changed = true;
     }
-  return s.clash ? Outcome::Refuted : Outcome::Proved;
+  return s.clash ? Verdict::Not_derivable : Verdict::Derivable;
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
+Verdict Sequent_prover::Sharing::propagate(State& s) {
   for (bool tied = true; tied;) {
-    if (!follow_counts(s)) return Outcome::Refuted;
+    if (!follow_counts(s)) return Verdict::Not_derivable;
     tied = false;
-    if (follow_structure(s, tied) == Outcome::Refuted) return Outcome::Refuted;
+    if (follow_structure(s, tied) == Verdict::Not_derivable) return Verdict::Not_derivable;
   }
   // The complete sides, the smallest proved first: the cheapest to settle, and a wrong share-out
   // is refuted by any one of them.
@@ -242,10 +242,10 @@ Sequent_prover::Outcome Sequent_prover::Sharing::propagate(State& s) {
   }
   std::sort(complete.begin(), complete.end());
   for (const auto& [size, i] : complete) {
-    if (!prove_side(s, i)) return Outcome::Refuted;
+    if (!prove_side(s, i)) return Verdict::Not_derivable;
     put(s.proved[i], std::uint8_t{1});
   }
-  return Outcome::Proved;
+  return Verdict::Derivable;
 }
 
 bool Sequent_prover::Sharing::follow_counts(State& s) {
@@ -398,18 +398,18 @@ std::int32_t Sequent_prover::Sharing::fit(const State& s, std::size_t k, std::si
   return gain;
 }
 
-Sequent_prover::Outcome Sequent_prover::Sharing::search(State& s, std::size_t depth) {
+Verdict Sequent_prover::Sharing::search(State& s, std::size_t depth) {
   m_prover.tick();
-  if (propagate(s) == Outcome::Refuted) return Outcome::Refuted;
+  if (propagate(s) == Verdict::Not_derivable) return Verdict::Not_derivable;
   std::size_t k, i;
   bool place_first;
   if (!choose(s, k, i, place_first))  // all placed, every side proved
-    return !m_followable || followable(s) ? Outcome::Proved : Outcome::Refuted;
+    return !m_followable || followable(s) ? Verdict::Derivable : Verdict::Not_derivable;
   // The branch tried first, then, the state taken back, the other.
   auto answer = [&](bool yes) { yes ? place(s, k, i) : bar(s, k, i); };
   std::size_t mark = m_prover.m_trail.mark();
   answer(place_first);
-  if (search(s, depth + 1) == Outcome::Proved) return Outcome::Proved;
+  if (search(s, depth + 1) == Verdict::Derivable) return Verdict::Derivable;
   m_prover.m_trail.undo(mark);
   s.net.forget_queue();
   answer(!place_first);

@@ -38,7 +38,7 @@ class Sequent_prover::Sharing {
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
   // derivation can follow (see followable_split()).
-  Outcome solve(bool followable = false);
+  Verdict solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
   ~Sharing();
 
@@ -97,11 +97,11 @@ class Sequent_prover::Sharing {
 
   // Contracts the structure and places the copies it ties to a side; Refuted on a cycle, on a link
   // between sides, or on a copy tied to a side it may not go to.
-  Outcome follow_structure(State& s, bool& changed);
+  Verdict follow_structure(State& s, bool& changed);
 
   // Draws every conclusion the constraints force, the counts' first, then the structure's, then
   // proves the sides that are complete: Refuted on a contradiction.
-  Outcome propagate(State& s);
+  Verdict propagate(State& s);
 
   // Places what the counts force; false on a contradiction.
   bool follow_counts(State& s);
@@ -127,7 +127,7 @@ class Sequent_prover::Sharing {
 
   // The unlinked atom of a side with fewest partners left, and those partners; false when no atom
   // of a side is left unlinked.
-  Outcome search(State& s, std::size_t depth);
+  Verdict search(State& s, std::size_t depth);
 
   Sequent_prover& m_prover;
   std::vector<Id> m_bases;                    // per side: the element of the focus
