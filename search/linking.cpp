@@ -100,11 +100,6 @@ void Linking::tick() {
   if (std::chrono::steady_clock::now() > m_deadline) throw Out_of_steps{};  // a step can be long: look every time
 }
 
-std::uint64_t Linking::noise() {
-  m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
-  return m_random;
-}
-
 bool Linking::unlinked(State& s, const Name& n) {
   m_open[0].clear(), m_open[1].clear();
   if (s.name_unlinked[static_cast<std::size_t>(&n - m_names.data())] == 0) return false;
@@ -223,7 +218,7 @@ bool Linking::search(State& s, std::size_t depth) {
     auto& targets = frame.order;
     targets.clear();
     for (std::uint32_t x = 0; x < m_nodes.size(); ++x)
-      if (find(s, x) == x && x != own) targets.push_back({noise(), x});
+      if (find(s, x) == x && x != own) targets.push_back({m_noise.draw(), x});
     std::sort(targets.begin(), targets.end());
     for (const auto& [key, target] : targets) {
       State& t = frame.state;
@@ -251,14 +246,14 @@ bool Linking::search(State& s, std::size_t depth) {
           partners.push_back(b);
           if (partners.size() > (best_key >> 32)) break;  // more than the best so far: not taken
         }
-        std::uint64_t key = std::uint64_t{partners.size()} << 32 | (noise() & 0xffffffffu);
+        std::uint64_t key = std::uint64_t{partners.size()} << 32 | (m_noise.draw() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, candidates = partners;
       }
   }
   Frame& frame = this->frame(depth);
   auto& order = frame.order;
   order.clear();
-  for (std::uint32_t b : candidates) order.push_back({noise(), b});
+  for (std::uint32_t b : candidates) order.push_back({m_noise.draw(), b});
   std::sort(order.begin(), order.end());
   for (const auto& [key, b] : order) {
     State& t = frame.state;
@@ -276,7 +271,7 @@ Linking::Frame& Linking::frame(std::size_t depth) {
 Verdict Linking::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
   m_deadline = deadline;
   m_end = m_steps + steps;
-  m_random = seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL;
+  m_noise = Noise(seed, seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL, false);
   m_found.reset();
   try {
     State s = m_start;

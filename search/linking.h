@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "search/noise.h"
 #include "search/verdict.h"
 
 namespace Prove {
@@ -85,7 +86,6 @@ class Linking {
   bool search(State& s, std::size_t depth);
   Frame& frame(std::size_t depth);
   void tick();
-  std::uint64_t noise();
 
   std::vector<Node> m_nodes;
   std::vector<std::uint32_t> m_atoms;     // atom nodes
@@ -106,7 +106,7 @@ class Linking {
   bool m_two_cycles;
   std::optional<State> m_found;
   std::size_t m_steps = 0, m_end = 0;
-  std::uint64_t m_random = 0;
+  Noise m_noise;  // orders the partners tried
   std::chrono::steady_clock::time_point m_deadline;
 };
 

@@ -28,11 +28,11 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
   Linking linking(nodes, m_techniques.two_cycles);
-  if (linking.pairs() > 64 * linking.atoms() + 64) return Verdict::Unknown;
-  Verdict outcome = linking.find(steps, m_seed, m_deadline);
-  m_steps += linking.steps();
-  check_time();
-  tick();
+  if (linking.pairs() > Tunables::links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
+  Verdict outcome = linking.find(steps, m_noise.seed(), m_budget.deadline());
+  m_budget.add(linking.steps());
+  m_budget.check_time();
+  m_budget.tick();
   if (outcome == Verdict::Not_derivable) return Verdict::Not_derivable;
   if (outcome == Verdict::Unknown) return Verdict::Unknown;
 
@@ -42,19 +42,19 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
   for (std::uint32_t x = static_cast<std::uint32_t>(nodes.size()); x-- > 0;) {
     const Linking::Node& n = nodes[x];
     if (n.kind == Linking::Kind::Atom) {
-      renamed[x] = literal(n.negated, std::string(1, ' ').append(std::to_string(std::min(x, linking.partner(x)))));
+      renamed[x] = m_formulas.literal(n.negated, std::string(1, ' ').append(std::to_string(std::min(x, linking.partner(x)))));
       back[renamed[x]] = formula_of[x];
     } else if (n.children.empty()) {
       renamed[x] = formula_of[x];
     } else {
       std::vector<Id> list;
       for (std::uint32_t c : n.children) list.push_back(renamed[c]);
-      renamed[x] = compound(n.kind == Linking::Kind::Par ? Tag::Par : Tag::Times, list);
+      renamed[x] = m_formulas.compound(n.kind == Linking::Kind::Par ? Tag::Par : Tag::Times, list);
     }
   }
   std::vector<Id> renamed_roots;
   for (std::uint32_t r : roots) renamed_roots.push_back(renamed[r]);
-  Sequent renamed_root = sequent(renamed_roots);
+  Sequent renamed_root = m_formulas.sequent(renamed_roots);
   // The renamed sequent's proof, and the splits read off it, are found by the sequent search alone:
   // its links leave it no choice.
   struct Renamed {
@@ -62,19 +62,19 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
     explicit Renamed(bool& f) : flag(f) { flag = true; }
     ~Renamed() { flag = false; }
   } renamed_now(m_renamed);
-  Verdict proved = within(16 * nodes.size() + 1024, [&] { return provable(renamed_root) ? Verdict::Derivable : Verdict::Not_derivable; });
+  Verdict proved = m_budget.within(Tunables::renamed_steps_per_node * nodes.size() + Tunables::renamed_steps_least, [&] { return provable(renamed_root) ? Verdict::Derivable : Verdict::Not_derivable; });
   if (proved != Verdict::Derivable) return Verdict::Unknown;
   record_proof(renamed_root, back);
   return Verdict::Derivable;
 }
 
-Sequent_prover::Id Sequent_prover::unrenamed(Id f, std::unordered_map<Id, Id>& back) {
+Id Sequent_prover::unrenamed(Id f, std::unordered_map<Id, Id>& back) {
   if (auto known = back.find(f); known != back.end()) return known->second;
   Tag tag = m_formulas[f].tag;
   if (m_formulas[f].elements.empty()) return f;
   std::vector<Id> list = m_formulas[f].elements;
   for (Id& e : list) e = unrenamed(e, back);
-  Id id = compound(tag, list);
+  Id id = m_formulas.compound(tag, list);
   back[f] = id;
   return id;
 }
@@ -99,11 +99,11 @@ void Sequent_prover::record_proof(const Sequent& renamed, std::unordered_map<Id,
     for (Id f : split.takes[j]) own.takes[at].push_back(unrenamed(f, back));
     std::sort(own.takes[at].begin(), own.takes[at].end());
   }
-  remember(original, Known{true, true, own}, true);
+  m_memo.remember(original, Known{true, true, own}, true);
   for (std::size_t j = 0; j < elements.size(); ++j) {
     std::vector<Id> side{elements[j]};
     side.insert(side.end(), split.takes[j].begin(), split.takes[j].end());
-    record_proof(sequent(side), back);
+    record_proof(m_formulas.sequent(side), back);
   }
 }
 

@@ -8,15 +8,14 @@
 
 namespace Prove {
 
-Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& roots)
-    : m_two_cycles(prover.m_techniques.two_cycles) {
+Net::Net(const Formulas& formulas, bool two_cycles, const std::vector<Id>& roots) : m_two_cycles(two_cycles) {
   // Scratch kept from one structure to the next: structures are built many times a second.
   thread_local std::vector<std::pair<Id, std::uint32_t>> todo;  // formula, its node
   thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
   thread_local std::vector<std::uint32_t> start, next, kept;
   todo.clear(), atoms.clear();
   std::size_t nodes = 0;
-  for (Id f : roots) nodes += prover.m_formulas[f].nodes;
+  for (Id f : roots) nodes += formulas[f].nodes;
   m_part.reserve(nodes);
   todo.reserve(nodes);
   atoms.reserve(nodes);
@@ -26,7 +25,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   while (!todo.empty()) {
     auto [f, at] = todo.back();
     todo.pop_back();
-    const Formula& g = prover.m_formulas[f];
+    const Formula& g = formulas[f];
     if (g.tag == Tag::One || g.tag == Tag::Bot) m_units = true;
     if (g.tag == Tag::Bot) ++m_bots;
     if (g.tag == Tag::Literal) atoms.push_back({g.name << 1 | g.negated, at});
@@ -41,7 +40,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
     }
   }
   // The atoms by name and sign, each group in the order of its nodes.
-  std::size_t keys = 2 * prover.m_names.size();
+  std::size_t keys = 2 * formulas.names();
   start.assign(keys + 1, 0);
   for (const auto& [key, at] : atoms) ++start[key + 1];
   for (std::size_t key = 0; key < keys; ++key) start[key + 1] += start[key];
@@ -82,7 +81,7 @@ Sequent_prover::Net::Net(const Sequent_prover& prover, const std::vector<Id>& ro
   for (std::uint32_t n = static_cast<std::uint32_t>(m_names.size()); n-- > 0;) m_queue.push_back(n);
 }
 
-bool Sequent_prover::Net::contract() {
+bool Net::contract() {
   if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
   // The edges are seen before any link is asked about: the structure may have been taken back.
   if (!note_premise_edges()) return false;
@@ -105,7 +104,7 @@ bool Sequent_prover::Net::contract() {
   return true;
 }
 
-bool Sequent_prover::Net::merge_pars(bool& merged) {
+bool Net::merge_pars(bool& merged) {
   for (Par& par : m_pars) {
     if (par.count == 0) continue;
     std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
@@ -123,7 +122,7 @@ bool Sequent_prover::Net::merge_pars(bool& merged) {
   return true;
 }
 
-bool Sequent_prover::Net::note_premise_edges() {
+bool Net::note_premise_edges() {
   m_edges.clear();
   if (!m_two_cycles) return true;
   for (std::uint32_t p = 0; p < m_pars.size(); ++p) {
@@ -145,7 +144,7 @@ bool Sequent_prover::Net::note_premise_edges() {
   return true;
 }
 
-bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
+bool Net::link(std::uint32_t x, std::uint32_t y) {
   if (find(x) == find(y)) return false;
   for (std::uint32_t at : {x, y}) {
     auto i = static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), at) - m_atoms.begin());
@@ -159,7 +158,7 @@ bool Sequent_prover::Net::link(std::uint32_t x, std::uint32_t y) {
   return merge(x, y);
 }
 
-Verdict Sequent_prover::Net::verdict() {
+Verdict Net::verdict() {
   if (!contract() || !connectable()) return Verdict::Not_derivable;
   if (m_units || std::find(m_linked.begin(), m_linked.end(), 0) != m_linked.end()) return Verdict::Unknown;
   std::uint32_t root = find(0);
@@ -168,7 +167,7 @@ Verdict Sequent_prover::Net::verdict() {
   return Verdict::Derivable;
 }
 
-bool Sequent_prover::Net::connectable() {
+bool Net::connectable() {
   std::vector<std::uint32_t> group(m_part.size());
   for (std::uint32_t x = 0; x < group.size(); ++x) group[x] = find(x);
   auto top = [&](std::uint32_t x) {
@@ -200,7 +199,7 @@ bool Sequent_prover::Net::connectable() {
   return groups <= m_bots + 1;
 }
 
-int Sequent_prover::Net::link_forced(Name& n) {
+int Net::link_forced(Name& n) {
   if (n.open == 0) return 0;
   std::uint32_t open[2][8];
   std::uint32_t count[2] = {0, 0};
@@ -236,10 +235,5 @@ int Sequent_prover::Net::link_forced(Name& n) {
     }
   return linked;
 }
-
-Verdict Sequent_prover::forced_net(const Sequent& sequent) const {
-  return Net(*this, sequent).verdict();
-}
-
 
 }  // namespace Prove

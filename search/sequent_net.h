@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/sequent.h"
+#include "search/formulas.h"
+#include "search/trail.h"
+#include "search/verdict.h"
 
 namespace Prove {
 
@@ -23,10 +25,11 @@ namespace Prove {
 // belong to: a link never joins two labels, and a part with a label passes it on when it merges.
 // A name's forced links are looked for again only when something that bears on them has changed:
 // one of its atoms linked, or a part holding one of its unlinked atoms merged or labelled.
-class Sequent_prover::Net {
+class Net {
  public:
   // The formulas as separate trees; root i is node i.
-  Net(const Sequent_prover& prover, const std::vector<Id>& roots);
+  // `two_cycles`: whether cycles of two premise edges are looked for.
+  Net(const Formulas& formulas, bool two_cycles, const std::vector<Id>& roots);
 
   static constexpr std::int32_t no_label = -1;
 

@@ -1,16 +1,28 @@
 #pragma once
 
-// The share-out of the rest among the elements of a focus; only the search's own sources include this.
-
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
-#include "search/sequent.h"
+#include "search/budget.h"
+#include "search/formulas.h"
+#include "search/noise.h"
 #include "search/sequent_net.h"
+#include "search/trail.h"
 
 namespace Prove {
+
+struct Share_out_context {  // what every share-out of one prover works with
+  Formulas& formulas;
+  Budget& budget;
+  Noise& noise;
+  Trail& trail;                                  // the share-outs under way, outermost first: their writes since each answer
+  std::function<bool(const Sequent&)> provable;  // proves a side
+  std::vector<std::uint32_t> local_name = {};    // scratch, by name: its number in a share-out being set up
+};
 
 // The rest of a sequent shared out among the elements of the focus that take a part of it, as a
 // search over constraints. Each bundle of formulas has copies to place and the sides it may still go
@@ -22,7 +34,7 @@ namespace Prove {
 // holds least is first tried closed. The search changes one state, and after a branch that failed
 // takes it back through the trail of what it wrote: what it holds grows with the changes along the
 // branch, not with a copy of the whole state at each answer.
-class Sequent_prover::Sharing {
+class Share_out {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
   struct Bundle {  // formulas that go to one side together, in copies that may go to different sides
@@ -33,14 +45,14 @@ class Sequent_prover::Sharing {
 
   // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
   // whose parts take nothing more.
-  Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+  Share_out(Share_out_context& context, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
           std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
   // derivation can follow (see followable_split()).
   Verdict solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
-  ~Sharing();
+  ~Share_out();
 
  private:
   struct Local {
@@ -81,7 +93,11 @@ class Sequent_prover::Sharing {
   void charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const;  // side i's net charge of l
   // Calls f(l) for each name l that side i lacks, in ascending order, until it returns true.
   template <class F>
-  void each_lacking(const State& s, std::size_t i, const F& f) const;
+  void each_lacking(const State& s, std::size_t i, const F& f) const {
+    for (std::size_t w = 0; w < W; ++w)
+      for (std::uint32_t bits = s.wanting[i * W + w]; bits != 0; bits &= bits - 1)
+        if (f(static_cast<std::uint32_t>(w * 32 + static_cast<std::size_t>(std::countr_zero(bits))))) return;
+  }
 
   // Adds (by 1) or takes away (by -1) what copies of item k hold from side i's supply; with all the
   // copies left, the item itself.
@@ -113,7 +129,7 @@ class Sequent_prover::Sharing {
   bool followable(const State& s) const;  // at most one side not of a bot fails to take its share in
   std::vector<Id> share(const State& s, std::size_t i) const;  // side i's part of the rest
 
-  // The next question: whether a copy of item k goes to side i, and whether to try yes first;
+  // The next question (search/share_out_choice.cpp): whether a copy of item k goes to side i, and whether to try yes first;
   // false when nothing is left to ask.
   bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
 
@@ -129,7 +145,7 @@ class Sequent_prover::Sharing {
   // of a side is left unlinked.
   Verdict search(State& s, std::size_t depth);
 
-  Sequent_prover& m_prover;
+  Share_out_context& m_context;
   std::vector<Id> m_bases;                    // per side: the element of the focus
   std::vector<Bundle> m_items;                // the rest, bundled
   std::vector<std::uint32_t> m_side_roots;    // per side: its element's node
@@ -145,7 +161,7 @@ class Sequent_prover::Sharing {
   std::vector<std::uint32_t> m_heaviest;      // the items whose 2M is not 0, by |2M| of all their copies, most first
   std::size_t K = 0, M = 0, L = 0, W = 0;  // W: words per side in `wanting`
   State m_start;                  // searched in place: the share-out found ends there
-  Trail* m_trail = nullptr;       // the prover's, once the search has begun
+  Trail* m_trail = nullptr;       // the context's, once the search has begun
   std::size_t m_first_write = 0;  // on the trail: this search's first
   bool m_followable = false;
 };

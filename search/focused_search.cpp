@@ -5,7 +5,7 @@
 
 #include "search/sequent.h"
 #include "search/sequent_net.h"
-#include "search/sequent_sharing.h"
+#include "search/share_out.h"
 
 namespace Prove {
 
@@ -21,26 +21,11 @@ bool remove_one(std::vector<std::uint32_t>& from, std::uint32_t x) {
 
 }  // namespace
 
-bool Sequent_prover::search(const Sequent& sequent, Split& split) {
-  // Of each name, the sign that stands more often as an element of a times is positive.
-  std::vector<std::pair<std::uint32_t, int>> votes;
-  std::vector<Id> focuses;
-  for (std::size_t i = 0; i < sequent.size(); ++i) {
-    const Formula& f = m_formulas[sequent[i]];
-    if (f.tag != Tag::Times || (i > 0 && sequent[i] == sequent[i - 1])) continue;
-    focuses.push_back(sequent[i]);
-    for (Id e : f.elements)
-      if (m_formulas[e].tag == Tag::Literal) votes.push_back({m_formulas[e].name, m_formulas[e].negated ? -1 : 1});
-  }
-  std::sort(votes.begin(), votes.end());
-  std::vector<bool> positive(m_names.size(), true);
-  for (std::size_t i = 0; i < votes.size();) {
-    int sum = 0;
-    std::size_t j = i;
-    for (; j < votes.size() && votes[j].first == votes[i].first; ++j) sum += votes[j].second;
-    positive[votes[i].first] = sum >= 0;
-    i = j;
-  }
+Verdict Sequent_prover::by_focused_search(const Sequent& sequent, Split& split) {
+  std::vector<Id> focuses;  // the times of the sequent, each once
+  for (std::size_t i = 0; i < sequent.size(); ++i)
+    if (m_formulas[sequent[i]].tag == Tag::Times && (i == 0 || sequent[i] != sequent[i - 1])) focuses.push_back(sequent[i]);
+  std::vector<bool> positive = positive_signs(m_formulas, focuses);
   // The structure with every times of the sequent taken apart: a cycle there refutes the sequent, and
   // a times whose elements it ties together is no focus.
   std::vector<Id> roots;
@@ -58,8 +43,8 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     focus += first;
     roots.insert(roots.end(), f.elements.begin(), f.elements.end());
   }
-  Net apart(*this, roots);
-  if (!apart.contract()) return false;
+  Net apart(m_formulas, m_techniques.two_cycles, roots);
+  if (!apart.contract()) return Verdict::Not_derivable;
   auto tied = [&](std::size_t focus) {
     std::vector<std::uint32_t> parts;
     for (std::size_t r = element_roots[focus].first; r < element_roots[focus].second; ++r)
@@ -67,41 +52,24 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     std::sort(parts.begin(), parts.end());
     return std::adjacent_find(parts.begin(), parts.end()) != parts.end();
   };
-  // The focuses in an order of the attempt's own. No rank of their shapes did better on big
-  // derivable structures than chance: ranking the times that share least first made most wrong
-  // turns, each paid for by a long refutation, and a fresh order per attempt keeps one bad order from
-  // recurring. What the attempts so far have learnt does better: a focus that was being tried when
-  // they ran out, often for the times it was tried, most likely leads into a long search again, and
-  // goes after those that have not.
-  std::vector<std::pair<std::uint64_t, Id>> order;  // 64 bits wherever size_t is narrower (WebAssembly)
-  if (m_focus_records.size() < m_formulas.size()) m_focus_records.resize(m_formulas.size());
-  for (std::size_t focus = 0; focus < focuses.size(); ++focus) {
-    if (tied(focus)) continue;
-    Id t = focuses[focus];
-    std::uint64_t h = (std::uint64_t{t} + 1) * 0x9e3779b97f4a7c15ULL ^ m_seed * 0xc2b2ae3d27d4eb4fULL;
-    std::uint64_t chance = m_seed ? (h ^ (h >> 31)) * 0x94d049bb133111ebULL : 0;
-    const Focus_record& record = m_focus_records[t];
-    std::uint64_t behind = std::min<std::uint64_t>(63, ran_out_weight * record.ran_out / (record.tried + 1));
-    order.push_back({behind << 57 | chance >> 7, t});
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Id> order;
+  for (std::size_t focus = 0; focus < focuses.size(); ++focus)
+    if (!tied(focus)) order.push_back(focuses[focus]);
+  m_focus_order.sort(order, m_noise, m_formulas.size());
   struct Leave {  // the focus path loses its last focus however the try ends
-    std::vector<Id>& path;
-    ~Leave() { path.pop_back(); }
+    Focus_order& order;
+    ~Leave() { order.leave(); }
   };
-  for (const auto& [key, t] : order) {
-    ++m_focus_records[t].tried;
-    m_focus_path.push_back(t);
-    Leave leave{m_focus_path};
-    if (try_focus(sequent, t, positive, split) == Verdict::Derivable) return true;
+  for (Id t : order) {
+    m_focus_order.enter(t);
+    Leave leave{m_focus_order};
+    if (try_focus(sequent, t, positive, split) == Verdict::Derivable) return Verdict::Derivable;
   }
-  return false;
+  return Verdict::Not_derivable;
 }
 
-
-Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive,
-                                                  Split& split) {
-  tick();
+Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split) {
+  m_budget.tick();
   Sequent rest = sequent;
   remove_one(rest, focus);
   const std::vector<Id>& elements = m_formulas[focus].elements;
@@ -111,7 +79,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
     for (Id e : elements) {
       const Formula& g = m_formulas[e];
       if (g.tag == Tag::Literal && positive[g.name] != g.negated) {
-        if (!remove_one(left, dual(e))) return Verdict::Not_derivable;
+        if (!remove_one(left, m_formulas.dual(e))) return Verdict::Not_derivable;
       } else {
         shares = shares || g.tag != Tag::One;
       }
@@ -122,7 +90,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
-  Net net(*this, roots);
+  Net net(m_formulas, m_techniques.two_cycles, roots);
   if (!net.contract()) return Verdict::Not_derivable;
   auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
   std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part
@@ -140,7 +108,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
     }
     if (e.tag == Tag::Literal && positive[e.name] != e.negated) {
       // Takes its dual and nothing else: a dual it is already tied to, or else one tied to nothing.
-      Id dual = this->dual(elements[j]);
+      Id dual = m_formulas.dual(elements[j]);
       std::uint32_t own = net.part(element_root(j));
       std::size_t taken = rest.size();
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
@@ -160,7 +128,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   if (!net.contract()) return Verdict::Not_derivable;
   // What is left goes to the elements that share: formulas tied together in one bundle, formulas
   // tied to nothing bundled by formula.
-  std::vector<Sharing::Bundle> bundles;
+  std::vector<Share_out::Bundle> bundles;
   std::vector<std::size_t> bundle_of_part(net.size(), SIZE_MAX);
   Id last_free = no_formula;  // equal formulas stand side by side in the sorted rest
   std::size_t free_bundle = 0;  // last_free's
@@ -173,14 +141,14 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
       if (rest[r] != last_free) {
         last_free = rest[r];
         free_bundle = bundles.size();
-        bundles.push_back({{rest[r]}, {}, Sharing::any_side});
+        bundles.push_back({{rest[r]}, {}, Share_out::any_side});
       }
       bundles[free_bundle].roots.push_back(static_cast<std::uint32_t>(r));
       continue;
     }
     if (bundle_of_part[p] == SIZE_MAX) {
       bundle_of_part[p] = bundles.size();
-      bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Sharing::any_side});
+      bundles.push_back({{}, {static_cast<std::uint32_t>(r)}, Share_out::any_side});
     }
     bundles[bundle_of_part[p]].members.push_back(rest[r]);
   }
@@ -188,7 +156,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   std::vector<Id> bases;
   std::vector<std::uint32_t> side_roots;
   for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
-  Sharing sharer(*this, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
+  Share_out sharer(*m_share_out, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
   Verdict outcome = sharer.solve(m_followable == &sequent);
   if (outcome == Verdict::Derivable)
     for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include "search/allowance.h"
+#include "search/tunables.h"
+#include "search/verdict.h"
+
+namespace Prove {
+
+struct Out_of_time {};  // the deadline has passed, or another lane has reached the verdict
+
+// Searches of one structure may run side by side in lanes, each taking its own way among equally
+// good choices; the first lane to reach a verdict gives it, and the others then give up.
+struct Lane {
+  int index = 0;                       // 0: the way a search alone takes
+  std::atomic<int>* winner = nullptr;  // the lane that gives the verdict, -1 while none has
+  std::function<void()> slow;          // called once, when the search has gone on for slow_after
+  std::chrono::steady_clock::duration slow_after = std::chrono::milliseconds(100);
+};
+
+// What a search may spend: the time to its deadline, shared with the other lanes, and steps within
+// nested allowances. Every step of every search counts here.
+class Budget {
+ public:
+  explicit Budget(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
+
+  void enter(Lane lane);  // searches as this lane from now on
+  const Lane& lane() const { return m_lane; }
+  std::chrono::steady_clock::time_point deadline() const { return m_deadline; }
+  // Out_of_time when the deadline has passed or another lane has the verdict; calls the lane's
+  // `slow` when due.
+  void check_time();
+  bool claim();  // whether this lane gives the verdict it reached: false when another lane came first
+
+  std::size_t steps() const { return m_steps; }  // taken so far, every search and allowance together
+  void add(std::size_t steps) { m_steps += steps; }  // taken by a search that counts its own
+  // One step: Out_of_time past the deadline, Allowances::Spent past an allowance.
+  void tick() {
+    ++m_steps;
+    if (m_steps % Tunables::steps_per_time_check == 1) check_time();  // from the first step on
+    if (m_allowances.spent(m_steps)) spend();
+  }
+  std::size_t depth() const { return m_allowances.depth(); }  // allowances under way
+  // The attempt's verdict, Unknown when it takes more than `steps`.
+  template <class Attempt>
+  Verdict within(std::size_t steps, Attempt&& attempt) {
+    return m_allowances.within(m_steps, steps, attempt).value_or(Verdict::Unknown);
+  }
+  // Called when an allowance has run out, before the attempts it ends are left.
+  void on_spent(std::function<void()> note) { m_on_spent = std::move(note); }
+
+ private:
+  void spend();
+
+  std::chrono::steady_clock::time_point m_deadline;
+  Lane m_lane;
+  std::chrono::steady_clock::time_point m_slow_at;
+  std::size_t m_steps = 0;
+  Allowances m_allowances;  // of the attempts under way
+  std::function<void()> m_on_spent;
+};
+
+}  // namespace Prove

@@ -1,0 +1,209 @@
+#include "search/formulas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+namespace Prove {
+
+using Types::Kind;
+
+std::size_t Key_hash::operator()(const std::vector<std::uint32_t>& key) const {
+  std::size_t h = key.size() * 0x9e3779b97f4a7c15ULL;
+  for (std::uint32_t x : key) h = (h ^ x) * 0x100000001b3ULL + (h >> 29);
+  return h;
+}
+
+Formulas::Formulas(Budget& budget, std::size_t memory)
+    : m_budget(budget), m_most_bytes(std::max(Tunables::formula_memory_factor * memory, Tunables::least_formula_memory)) {
+  m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
+  m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
+}
+
+Id Formulas::dual(Id literal) const {
+  const Formula& f = m_formulas[literal];
+  auto found = m_interned.find({static_cast<std::uint32_t>(Tag::Literal), !f.negated, f.name});
+  return found == m_interned.end() ? no_formula : found->second;
+}
+
+Id Formulas::intern(Formula f) {
+  std::vector<std::uint32_t> key{static_cast<std::uint32_t>(f.tag), f.negated, f.name};
+  key.insert(key.end(), f.elements.begin(), f.elements.end());
+  std::size_t key_bytes = 64 + sizeof(std::uint32_t) * key.size();  // a node, its key, a bucket
+  auto [at, fresh] = m_interned.try_emplace(std::move(key), static_cast<Id>(m_formulas.size()));
+  if (!fresh) return at->second;
+  m_bytes += key_bytes + sizeof(Formula) + sizeof(Id) * f.elements.capacity() +
+                     sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
+  m_formulas.push_back(std::move(f));
+  if (m_bytes > m_most_bytes) throw Out_of_memory{};
+  if (m_bytes - m_checked_bytes > Tunables::bytes_per_time_check) {  // interning a deep chain takes long
+    m_checked_bytes = m_bytes;
+    m_budget.check_time();
+  }
+  return at->second;
+}
+
+Id Formulas::literal(bool negated, const std::string& name) {
+  auto [at, fresh] = m_names.try_emplace(name, static_cast<std::uint32_t>(m_names.size()));
+  std::uint32_t n = at->second;
+  if (fresh) {
+    m_positive.push_back(0);
+    m_negated.push_back(0);
+  }
+  return intern(Formula{Tag::Literal, negated, n, {}, 1, {{n, negated ? 0 : 1, negated ? 1 : 0}}, {}});
+}
+
+Id Formulas::formula(const Structure& s) {
+  if (auto known = m_of_structure.find(s); known != m_of_structure.end()) return known->second;
+  Id id;
+  if (s.is_atom()) {
+    assert(!(s.kind() == Kind::NegAtom && s.name() == "bot"));
+    bool positive = s.kind() == Kind::Atom;
+    id = positive && s.name() == "1" ? m_one : positive && s.name() == "bot" ? m_bot : literal(!positive, s.name());
+  } else {
+    std::vector<Id> elements;
+    for (const Structure& e : s.elements()) elements.push_back(formula(e));
+    id = compound(s.kind() == Kind::Par ? Tag::Par : Tag::Times, std::move(elements));
+  }
+  m_of_structure.emplace(s, id);
+  m_bytes += 64;
+  return id;
+}
+
+// ( 1 * A ) is A and [ bot | A ] is A, in the sequent calculus as in the dialogue (u2 and u1): the
+// unit of a list goes, nested lists of one kind are spliced, and a list of one element is that element.
+Id Formulas::compound(Tag tag, const std::vector<Id>& list) {
+  Id unit = tag == Tag::Par ? m_bot : m_one;
+  Formula f{tag, false, 0, {}, 0, {}, {}};
+  for (Id e : list) {
+    if (e == unit) continue;
+    if (m_formulas[e].tag == tag)
+      f.elements.insert(f.elements.end(), m_formulas[e].elements.begin(), m_formulas[e].elements.end());
+    else
+      f.elements.push_back(e);
+  }
+  if (f.elements.empty()) return unit;
+  if (f.elements.size() == 1) return f.elements[0];
+  std::sort(f.elements.begin(), f.elements.end());
+  for (Id e : f.elements) f.nodes += m_formulas[e].nodes;
+  // Sums the charges, keeps the largest demands, and for a times adds what each element lacks.
+  std::vector<Charge> lacking;
+  for (Id e : f.elements) {
+    const Formula& g = m_formulas[e];
+    f.twice_measure += g.twice_measure;
+    auto merge = [](std::vector<Charge>& into, const std::vector<Charge>& more, auto combine) {
+      std::vector<Charge> out;
+      std::size_t i = 0, j = 0;
+      while (i < into.size() || j < more.size()) {
+        if (j == more.size() || (i < into.size() && into[i].name < more[j].name)) {
+          out.push_back(into[i++]);
+        } else if (i == into.size() || more[j].name < into[i].name) {
+          out.push_back(more[j++]);
+        } else {
+          out.push_back(combine(into[i++], more[j++]));
+        }
+      }
+      into = std::move(out);
+    };
+    auto sum = [](Charge a, Charge b) { return Charge{a.name, a.positive + b.positive, a.negated + b.negated}; };
+    auto most = [](Charge a, Charge b) {
+      return Charge{a.name, std::max(a.positive, b.positive), std::max(a.negated, b.negated)};
+    };
+    merge(f.charges, g.charges, sum);
+    merge(f.demand, g.demand, most);
+    if (f.tag == Tag::Times) {
+      std::vector<Charge> lack;
+      for (const Charge& c : g.charges)
+        lack.push_back({c.name, std::max(0, c.negated - c.positive), std::max(0, c.positive - c.negated)});
+      merge(lacking, lack, sum);
+    }
+  }
+  if (f.tag == Tag::Times) {
+    f.twice_measure -= 2 * (static_cast<std::int32_t>(f.elements.size()) - 1);
+    // What the elements lack must come from outside the times, beside what the times holds itself.
+    std::vector<Charge> own;
+    auto inside = f.charges.begin();
+    for (const Charge& l : lacking) {
+      while (inside->name != l.name) ++inside;
+      Charge need{l.name, l.positive ? l.positive + inside->positive : 0, l.negated ? l.negated + inside->negated : 0};
+      if (need.positive || need.negated) own.push_back(need);
+    }
+    std::vector<Charge> demand;
+    std::size_t i = 0, j = 0;
+    while (i < f.demand.size() || j < own.size()) {
+      if (j == own.size() || (i < f.demand.size() && f.demand[i].name < own[j].name))
+        demand.push_back(f.demand[i++]);
+      else if (i == f.demand.size() || own[j].name < f.demand[i].name)
+        demand.push_back(own[j++]);
+      else {
+        demand.push_back({own[j].name, std::max(f.demand[i].positive, own[j].positive),
+                          std::max(f.demand[i].negated, own[j].negated)});
+        ++i, ++j;
+      }
+    }
+    f.demand = std::move(demand);
+  }
+  return intern(std::move(f));
+}
+
+Sequent Formulas::sequent(const std::vector<Id>& formulas) const {
+  Sequent out;
+  std::vector<Id> todo(formulas.rbegin(), formulas.rend());
+  while (!todo.empty()) {
+    Id f = todo.back();
+    todo.pop_back();
+    if (m_formulas[f].tag == Tag::Par)
+      todo.insert(todo.end(), m_formulas[f].elements.begin(), m_formulas[f].elements.end());
+    else if (f != m_bot)
+      out.push_back(f);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool Formulas::passes_counts(const Sequent& sequent) {
+  std::int32_t twice_measure = 0;
+  std::vector<std::uint32_t> touched;
+  for (Id f : sequent) {
+    twice_measure += m_formulas[f].twice_measure;
+    for (const Charge& c : m_formulas[f].charges) {
+      if (m_positive[c.name] == 0 && m_negated[c.name] == 0) touched.push_back(c.name);
+      m_positive[c.name] += c.positive;
+      m_negated[c.name] += c.negated;
+    }
+  }
+  bool ok = twice_measure == 2;
+  for (std::uint32_t n : touched) ok = ok && m_positive[n] == m_negated[n];
+  for (std::size_t i = 0; ok && i < sequent.size(); ++i)
+    for (const Charge& d : m_formulas[sequent[i]].demand)
+      if (d.positive > m_positive[d.name] || d.negated > m_negated[d.name]) {
+        ok = false;
+        break;
+      }
+  for (std::uint32_t n : touched) m_positive[n] = m_negated[n] = 0;
+  return ok;
+}
+
+bool Formulas::interacting(Id element, std::vector<Id> movers) const {
+  // At 2n: a positive n meets a dual there; at 2n + 1: a negated n does.
+  std::vector<std::uint8_t> met(2 * m_names.size(), 0);
+  auto take_in = [&](Id f) {
+    for (const Charge& c : m_formulas[f].charges) {
+      if (c.positive) met[2 * c.name + 1] = 1;
+      if (c.negated) met[2 * c.name] = 1;
+    }
+  };
+  auto meets = [&](Id f) {
+    return std::any_of(m_formulas[f].charges.begin(), m_formulas[f].charges.end(),
+                       [&](const Charge& c) { return (c.positive && met[2 * c.name]) || (c.negated && met[2 * c.name + 1]); });
+  };
+  take_in(element);
+  for (;;) {
+    auto next = std::find_if(movers.begin(), movers.end(), meets);
+    if (next == movers.end()) return movers.empty();
+    take_in(*next);
+    movers.erase(next);
+  }
+}
+
+}  // namespace Prove

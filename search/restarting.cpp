@@ -1,0 +1,67 @@
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "search/sequent.h"
+
+namespace Prove {
+
+// Attempts afresh, with growing allowances (search/policy.h): every verdict reached stays known,
+// until they take more memory than the prover was given; the next attempt then starts afresh.
+// At the root of a sequent too big for the per-sequent search for a proof net, that search runs
+// too, after each attempt while it has done less work than the attempts, afresh and with twice its
+// last budget each time: a refutation that the focused search cannot reach in any time may take it
+// a few thousand steps, and a proof it finds is a proof as any other. The first attempt goes first,
+// since most derivable structures need no other. A sequent decided within an allowance (a choice
+// of the dialogue's weighed) goes without it.
+template <class Attempt>
+bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool root) {
+  int lane = m_budget.lane().index;
+  Schedule plan = schedule(m_formulas, sequent, lane);
+  bool links = root && plan.root_linking && m_techniques.root_linking && !m_renamed &&
+               sequent.size() >= m_techniques.root_linking_from && m_budget.depth() == 0;
+  std::size_t links_budget = Tunables::root_links_first, links_steps = 0, start = m_budget.steps();
+  for (std::size_t a = 0;; ++a) {
+    Noise noise = attempt_noise(a, lane);
+    m_noise.reseed(noise.seed());  // the search for a proof net takes the attempt's way
+    if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
+      std::size_t before = m_budget.steps();
+      Verdict by_links = decide_by_links(sequent, links_budget);
+      if (by_links != Verdict::Unknown) return by_links == Verdict::Derivable;
+      links_steps += m_budget.steps() - before;
+      links = m_budget.steps() > before;  // none taken: its names repeat too often for it
+      links_budget *= 2;
+    }
+    m_noise = noise;
+    m_memo.fit(m_memory);
+    Verdict outcome = m_budget.within(plan.allowance(a), attempt);
+    if (outcome != Verdict::Unknown) return outcome == Verdict::Derivable;
+  }
+}
+
+bool Sequent_prover::derivable(const Structure& s) {
+  Sequent root = sequent({formula(s)});
+  return restarting([&] { return provable(root) ? Verdict::Derivable : Verdict::Not_derivable; }, root, true);
+}
+
+std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
+  Verdict outcome = m_budget.within(steps, [&] { return derivable(s) ? Verdict::Derivable : Verdict::Not_derivable; });
+  if (outcome == Verdict::Unknown) return std::nullopt;
+  return outcome == Verdict::Derivable;
+}
+
+Split Sequent_prover::followable_split(const Sequent& sequent) {
+  Split found{no_formula, {}};
+  const Sequent* outer = m_followable;
+  m_followable = &sequent;
+  try {
+    if (!restarting([&] { return by_focused_search(sequent, found); }, sequent)) found = {no_formula, {}};
+  } catch (...) {
+    m_followable = outer;
+    throw;
+  }
+  m_followable = outer;
+  return found;
+}
+
+}  // namespace Prove
