@@ -30,7 +30,11 @@ bool Choice_search::derivable(const Structure& s) {
   if (auto known = m_known.find(key); known != m_known.end()) return known->second;
   if (m_open.count(key)) return false;
   bool found = false;
-  if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
+  std::optional<Move> unit = has_negated_bot(s) ? std::nullopt : neutral_unit(s);
+  if (unit) {
+    found = prover_derivable(unit->result);
+    if (found) m_moves.insert_or_assign(s, std::move(*unit));
+  } else if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
     // refuted by counting, or with a 1 for each -bot
   } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
     found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
@@ -62,6 +66,28 @@ std::vector<Move> Choice_search::derivation(Structure s) {
     s = next->result;
   }
   return moves;
+}
+
+// Every rule flattens what it gives, so a structure's typed nesting matters for its first choice
+// alone. Removing a unit from a list it is the unit of leaves a structure that MLL holds equal to
+// it: where that is canonical and without -bot, the prover's verdict on it is the structure's, and
+// no other choice need be weighed.
+std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
+  for (const Rule* rule : {&u1_rule, &u2_rule}) {
+    std::vector<Instance> offered;
+    if (m_numbered) {
+      offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
+    } else {  // the first instance will do
+      rule->each_instance(s, [&](Instance&& instance) {
+        if (offered.empty()) offered.push_back(std::move(instance));
+      });
+    }
+    m_weighed += offered.size();
+    if (offered.empty()) continue;
+    Structure result = apply(*rule, offered.front(), s);
+    if (is_canonical(result)) return Move{menu_number(*rule), 1, offered.size(), std::move(result)};
+  }
+  return std::nullopt;
 }
 
 bool Choice_search::refuted_with_ones(const Structure& s) {

@@ -22,8 +22,10 @@ namespace Prove {
 // the machine's memory.
 class Choice_search {
  public:
-  explicit Choice_search(Sequent_prover& prover, std::size_t memory = Sequent_prover::default_memory)
-      : m_prover(prover), m_memory(memory) {}
+  // `numbered`: whether each move found carries its number in the listing and the listing's size,
+  // which costs a preview of every choice of its rule; without, the verdict alone is wanted.
+  explicit Choice_search(Sequent_prover& prover, std::size_t memory = Sequent_prover::default_memory, bool numbered = true)
+      : m_prover(prover), m_memory(memory), m_numbered(numbered) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
   // root is decided element by element when no rule will reshape it: no rule moves anything between
@@ -45,6 +47,8 @@ class Choice_search {
     std::size_t distance = 0;  // between a -bot of its result and the nearest bot, in steps of the tree
   };
 
+  // A choice that removes a unit where MLL sees no change and leaves a canonical structure, if any.
+  std::optional<Move> neutral_unit(const Structure& s);
   // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
   bool refuted_with_ones(const Structure& s);
 
@@ -66,6 +70,7 @@ class Choice_search {
 
   Sequent_prover& m_prover;
   std::size_t m_memory;
+  bool m_numbered;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
   std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
   Allowances m_allowances;          // of the choices being weighed

@@ -92,7 +92,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, bool with_move
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
     if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
-    Choice_search& searcher = scratch.searcher.emplace(prover, memory);
+    Choice_search& searcher = scratch.searcher.emplace(prover, memory, with_moves);
     if (!searcher.derivable(typed)) return refuted();
     claim();
     if (!with_moves) return {Verdict::Derivable, {}};
