@@ -283,8 +283,7 @@ TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
 // Lanes side by side, the others joining lane 0 at once: whichever lane gives the verdict, it is the
 // lone search's, and the answers of the derivation it gives replay.
 TEST(Search, LanesSideBySideAgreeWithTheLoneSearch) {
-  Prove::Race race([](const std::string& text, std::size_t) { return std::optional{Prove::sort_structure(Testing::parse(text))}; },
-                   2, std::chrono::steady_clock::duration::zero());
+  Prove::Race race(2, std::chrono::steady_clock::duration::zero());
   std::mt19937 random(23);
   std::vector<Structure> cases;
   for (int round = 0; round < 300; ++round)
