@@ -8,6 +8,8 @@
 #include "rules/internal_error.h"
 #include "rules/menu.h"
 #include "search/negated_bots.h"
+#include "search/pairing.h"
+#include "search/plan.h"
 #include "search/reachability.h"
 #include "search/search.h"
 
@@ -18,6 +20,26 @@ using Types::Kind;
 namespace {
 
 constexpr std::size_t relaxed_steps = 4096;  // the prover's steps for a -bot structure with 1s for them
+
+// The first of `count` tries to succeed, each weighed in rounds of growing allowances, so that no
+// long refutation holds up a short success beside it; nothing when every one fails. `attempt(i,
+// steps)`: whether try i succeeds, nothing when that takes more than `steps`.
+template <class Attempt>
+std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt) {
+  std::vector<bool> settled(count, false);
+  for (std::size_t round = 0;; ++round) {
+    bool open = false;
+    std::size_t steps = std::size_t{4096} << (2 * std::min<std::size_t>(round, 24));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (settled[i]) continue;
+      std::optional<bool> verdict = attempt(i, steps);
+      if (verdict == true) return i;
+      settled[i] = verdict.has_value();
+      open = open || !verdict;
+    }
+    if (!open) return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -36,6 +58,8 @@ bool Choice_search::derivable(const Structure& s) {
     if (found) m_moves.insert_or_assign(s, std::move(*unit));
   } else if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
     // refuted by counting, or with a 1 for each -bot
+  } else if (std::optional<bool> paired = by_pairings(s)) {
+    found = *paired;
   } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
     found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
       return balanced(e) && twice_measure(e) == 2 && derivable(e);
@@ -51,7 +75,8 @@ bool Choice_search::derivable(const Structure& s) {
     found = move.has_value();
     if (move) m_moves.insert_or_assign(s, std::move(*move));
   }
-  if ((m_known.size() + m_moves.size()) * m_entry_bytes > m_memory) m_known.clear(), m_moves.clear();
+  if ((m_known.size() + m_moves.size() + m_paired.size()) * m_entry_bytes > m_memory)
+    m_known.clear(), m_moves.clear(), m_paired.clear();
   m_known.emplace(key, found);
   return found;
 }
@@ -59,6 +84,11 @@ bool Choice_search::derivable(const Structure& s) {
 std::vector<Move> Choice_search::derivation(Structure s) {
   std::vector<Move> moves;
   while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
+    if (auto paired = m_paired.find(s); paired != m_paired.end()) {
+      moves.insert(moves.end(), paired->second.begin(), paired->second.end());
+      s = moves.back().result;
+      continue;
+    }
     auto found = m_moves.find(s);
     std::optional<Move> next = found != m_moves.end() ? std::optional<Move>(found->second) : first_derivable(s);
     if (!next) internal_error(13);  // s was found derivable, so one of its choices is
@@ -88,6 +118,46 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
     if (is_canonical(result)) return Move{menu_number(*rule), 1, offered.size(), std::move(result)};
   }
   return std::nullopt;
+}
+
+std::optional<bool> Choice_search::by_pairings(const Structure& s) {
+  if (!is_canonical(s) || !has_negated_bot(s)) return std::nullopt;
+  Bot_pairings pairings(s);
+  if (pairings.size() == 0) return std::nullopt;
+  bool unfollowed = false;  // a pairing proved whose proof the dialogue's choices do not follow
+  std::optional<std::size_t> proved = first_in_rounds(pairings.size(), [&](std::size_t i, std::size_t steps) {
+    m_prover.check_time();  // each pairing is made whole
+    Structure renamed = pairings.renamed(i);
+    std::optional<bool> verdict = m_prover.derivable_within(renamed, std::min(steps, remaining()));
+    check_allowance();
+    if (verdict != true) return verdict;
+    std::optional<std::vector<Move>> moves = follow_pairing(s, renamed);
+    if (!moves) {
+      unfollowed = true;
+      return std::optional<bool>(false);
+    }
+    m_paired.insert_or_assign(s, std::move(*moves));
+    return verdict;
+  });
+  if (proved) return true;
+  if (unfollowed) return std::nullopt;  // the choices are searched
+  return false;
+}
+
+std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& s, const Structure& renamed) {
+  std::vector<Move> moves;
+  Structure at = s;
+  for (const Move& m : canonical_derivation(m_prover, renamed, false)) {
+    if (!has_negated_bot(at)) break;  // the rest is the prover's, under the structure's own names
+    const Rule& rule = *menu[m.menu_choice].rule;
+    Structure wanted = sort_structure(Bot_pairings::named_back(m.result));
+    std::vector<Choice> listed = offered_choices(rule, at, [&] { m_prover.check_time(); });
+    auto same = std::find_if(listed.begin(), listed.end(), [&](const Choice& c) { return sort_structure(c.result) == wanted; });
+    if (same == listed.end()) return std::nullopt;
+    moves.push_back(Move{m.menu_choice, static_cast<std::size_t>(same - listed.begin()) + 1, listed.size(), same->result});
+    at = same->result;
+  }
+  return moves;
 }
 
 bool Choice_search::refuted_with_ones(const Structure& s) {
@@ -140,26 +210,20 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
     ++m_weighed;
     return Move{menu_number(*o.rule), o.number, o.offered, apply(*o.rule, o.instance, s)};
   };
-  std::vector<bool> settled(options.size(), false);
-  for (std::size_t round = 0;; ++round) {
-    bool open = false;
-    std::size_t steps = std::size_t{4096} << (2 * std::min<std::size_t>(round, 24));
-    for (std::size_t i = 0; i < options.size(); ++i) {
-      if (settled[i]) continue;
-      Move m = move(options[i]);
-      std::optional<bool> verdict;
-      if (i < canonical) {
-        verdict = m_prover.derivable_within(m.result, std::min(steps, remaining()));
-        check_allowance();
-      } else {
-        verdict = derivable_within(m.result, steps);
-      }
-      if (verdict == true) return m;
-      settled[i] = verdict.has_value();
-      open = open || !verdict;
+  std::optional<Move> found;
+  first_in_rounds(options.size(), [&](std::size_t i, std::size_t steps) {
+    Move m = move(options[i]);
+    std::optional<bool> verdict;
+    if (i < canonical) {
+      verdict = m_prover.derivable_within(m.result, std::min(steps, remaining()));
+      check_allowance();
+    } else {
+      verdict = derivable_within(m.result, steps);
     }
-    if (!open) return std::nullopt;
-  }
+    if (verdict == true) found = std::move(m);
+    return verdict;
+  });
+  return found;
 }
 
 std::vector<std::size_t> Choice_search::trial_order(const Rule& rule, const std::vector<Instance>& offered, const Structure& s) {

@@ -49,6 +49,15 @@ class Choice_search {
 
   // A choice that removes a unit where MLL sees no change and leaves a canonical structure, if any.
   std::optional<Move> neutral_unit(const Structure& s);
+  // For a canonical s with -bot: false when none of its pairings of -bots with bots is derivable (see
+  // search/pairing.h), true when one is and the dialogue's choices follow its proof; nothing when
+  // it has too many pairings to try or no proof found can be followed.
+  std::optional<bool> by_pairings(const Structure& s);
+  // The moves from s until its -bots are gone that follow the proof of a pairing: the renamed
+  // structure's own, each taken in s's listing as the one that gives the same structure named
+  // back. Nothing when a move has no such choice: a -bot never moves towards a bot (the dual of a
+  // bot is 1), so a proof that moves one there cannot be followed.
+  std::optional<std::vector<Move>> follow_pairing(const Structure& s, const Structure& renamed);
   // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
   bool refuted_with_ones(const Structure& s);
 
@@ -79,6 +88,8 @@ class Choice_search {
   // Per structure found derivable by weighing its choices, as it stood (equal only in the same order):
   // the move found, numbered in its listing.
   std::unordered_map<Structure, Move, Types::Structure_hash> m_moves;
+  // Per structure found derivable through a pairing, as it stood: the moves that follow its proof.
+  std::unordered_map<Structure, std::vector<Move>, Types::Structure_hash> m_paired;
 };
 
 }  // namespace Prove

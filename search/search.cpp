@@ -13,39 +13,6 @@ namespace Prove {
 
 using Types::Kind;
 
-namespace {
-
-// The moves from a derivable canonical structure without -bot: read off the proof; where the proof
-// cannot be followed, on from there by the choices the prover finds derivable.
-std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, bool numbered) {
-  Planner planner(prover, s, numbered);
-  try {
-    planner.run();
-    return planner.moves();
-  } catch (const Plan_stuck&) {
-  }
-  std::vector<Move> moves = planner.moves();
-  Structure at = planner.current();
-  while (!at.is_atom_named("1")) {
-    std::optional<Move> next;
-    for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
-      std::vector<Instance> offered = offered_instances(*rule, at, [&] { prover.check_time(); });
-      for (std::size_t i = 0; i < offered.size() && !next; ++i) {
-        prover.check_time();
-        Move m{menu_number(*rule), i + 1, offered.size(), apply(*rule, offered[i], at)};
-        if (prover.derivable(m.result)) next = std::move(m);
-      }
-      if (next) break;
-    }
-    if (!next) throw Plan_stuck{};  // cannot happen: a derivable structure has a derivable choice
-    moves.push_back(*next);
-    at = next->result;
-  }
-  return moves;
-}
-
-}  // namespace
-
 long twice_measure(const Structure& s) {
   switch (s.kind()) {
     case Kind::NegAtom: return s.name() == "bot" ? 2 : 1;
