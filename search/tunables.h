@@ -75,7 +75,7 @@ inline constexpr std::size_t default_memory = std::size_t{256} << 20;
 inline constexpr std::size_t formula_memory_factor = 8;
 inline constexpr std::size_t least_formula_memory = std::size_t{64} << 20;
 
-// The search through the dialogue's choices (search/search.cpp).
+// The search through the dialogue's choices (search/choice_search.cpp).
 
 // The steps in which the prover may refute a structure with -bot given a 1 for each -bot, which
 // refutes the structure itself. Not measured.
