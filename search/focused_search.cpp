@@ -21,6 +21,9 @@ bool remove_one(std::vector<std::uint32_t>& from, std::uint32_t x) {
 
 }  // namespace
 
+// Before: the sequent passes its counts and is not known. After: Derivable with `split` the proof's
+// first step, or Not_derivable when no times, taken as the focus, leads to a proof; Allowances::Spent
+// or Out_of_time when the budget runs out first.
 Verdict Sequent_prover::by_focused_search(const Sequent& sequent, Split& split) {
   std::vector<Id> focuses;  // the times of the sequent, each once
   for (std::size_t i = 0; i < sequent.size(); ++i)
@@ -68,6 +71,9 @@ Verdict Sequent_prover::by_focused_search(const Sequent& sequent, Split& split) 
   return Verdict::Not_derivable;
 }
 
+// Before: `focus` is a times of the sequent, `positive` the sign of each name that its atoms take
+// duals for. After: Derivable with `split` the focus and what each of its elements takes of the
+// rest, every side provable; Not_derivable when no share-out of the rest proves every side.
 Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split) {
   m_budget.tick();
   Sequent rest = sequent;

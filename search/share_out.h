@@ -31,9 +31,10 @@ struct Share_out_context {  // what every share-out of one prover works with
 // its side: no link crosses sides, so placements force links and rule out others, and what a link
 // ties to a side goes there. Questions follow the side and name with fewest remedies, then the side
 // of measure other than 1 with fewest items that bring it nearer; with neither lacking, the side that
-// holds least is first tried closed. The search changes one state, and after a branch that failed
-// takes it back through the trail of what it wrote: what it holds grows with the changes along the
-// branch, not with a copy of the whole state at each answer.
+// holds least is first tried closed (that policy in search/share_out_choice.cpp, the conclusions
+// the counts and the structure force in search/share_out_propagate.cpp). The search changes one
+// state, and after a branch that failed takes it back through the trail of what it wrote: what it
+// holds grows with the changes along the branch, not with a copy of the whole state at each answer.
 class Share_out {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
@@ -46,10 +47,10 @@ class Share_out {
   // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
   // whose parts take nothing more.
   Share_out(Share_out_context& context, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
-          std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
+            std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
-  // derivation can follow (see followable_split()).
+  // derivation can follow (see Sequent_prover::followable_split()).
   Verdict solve(bool followable = false);
   std::vector<Id> take(std::size_t i) const;  // side i's part of the rest in the share-out found, sorted
   ~Share_out();
