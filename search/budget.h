@@ -51,6 +51,15 @@ class Budget {
   Verdict within(std::size_t steps, Attempt&& attempt) {
     return m_allowances.within(m_steps, steps, attempt).value_or(Verdict::Unknown);
   }
+  // What `attempt` returns, or nothing when it takes more than `steps`.
+  template <class Attempt>
+  auto within_steps(std::size_t steps, Attempt&& attempt) {
+    return m_allowances.within(m_steps, steps, attempt);
+  }
+  // Allowances::Spent when the steps taken are past an allowance, as tick() would find.
+  void check() {
+    if (m_allowances.spent(m_steps)) spend();
+  }
   // Called when an allowance has run out, before the attempts it ends are left.
   void on_spent(std::function<void()> note) { m_on_spent = std::move(note); }
 

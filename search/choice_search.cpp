@@ -19,8 +19,6 @@ using Types::Kind;
 
 namespace {
 
-constexpr std::size_t relaxed_steps = 4096;  // the prover's steps for a -bot structure with 1s for them
-
 // The first of `count` tries to succeed, each weighed in rounds of growing allowances, so that no
 // long refutation holds up a short success beside it; nothing when every one fails. `attempt(i,
 // steps)`: whether try i succeeds, nothing when that takes more than `steps`.
@@ -29,7 +27,7 @@ std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt)
   std::vector<bool> settled(count, false);
   for (std::size_t round = 0;; ++round) {
     bool open = false;
-    std::size_t steps = std::size_t{4096} << (2 * std::min<std::size_t>(round, 24));
+    std::size_t steps = Tunables::round_steps << (2 * std::min<std::size_t>(round, 24));
     for (std::size_t i = 0; i < count; ++i) {
       if (settled[i]) continue;
       std::optional<bool> verdict = attempt(i, steps);
@@ -45,7 +43,7 @@ std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt)
 
 bool Choice_search::derivable(const Structure& s) {
   if (s.is_atom_named("1")) return true;
-  if (is_canonical(s) && !has_negated_bot(s)) return prover_derivable(s);
+  if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
   m_prover.check_time();  // each structure is walked whole, more than once, below
   if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
   Structure key = sort_structure(s);  // the rules do not care for the order of a list
@@ -54,7 +52,7 @@ bool Choice_search::derivable(const Structure& s) {
   bool found = false;
   std::optional<Move> unit = has_negated_bot(s) ? std::nullopt : neutral_unit(s);
   if (unit) {
-    found = prover_derivable(unit->result);
+    found = m_prover.derivable(unit->result);
     if (found) m_moves.insert_or_assign(s, std::move(*unit));
   } else if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
     // refuted by counting, or with a 1 for each -bot
@@ -112,7 +110,7 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
         if (offered.empty()) offered.push_back(std::move(instance));
       });
     }
-    m_weighed += offered.size();
+    weigh(offered.size());
     if (offered.empty()) continue;
     Structure result = apply(*rule, offered.front(), s);
     if (is_canonical(result)) return Move{menu_number(*rule), 1, offered.size(), std::move(result)};
@@ -128,8 +126,7 @@ std::optional<bool> Choice_search::by_pairings(const Structure& s) {
   std::optional<std::size_t> proved = first_in_rounds(pairings.size(), [&](std::size_t i, std::size_t steps) {
     m_prover.check_time();  // each pairing is made whole
     Structure renamed = pairings.renamed(i);
-    std::optional<bool> verdict = m_prover.derivable_within(renamed, std::min(steps, remaining()));
-    check_allowance();
+    std::optional<bool> verdict = m_prover.derivable_within(renamed, steps);
     if (verdict != true) return verdict;
     std::optional<std::vector<Move>> moves = follow_pairing(s, renamed);
     if (!moves) {
@@ -162,18 +159,7 @@ std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& 
 
 bool Choice_search::refuted_with_ones(const Structure& s) {
   if (!has_negated_bot(s)) return false;
-  std::size_t steps = std::min(relaxed_steps, remaining());
-  bool refuted = m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), steps) == false;
-  check_allowance();
-  return refuted;
-}
-
-bool Choice_search::prover_derivable(const Structure& s) {
-  if (m_allowances.depth() == 0) return m_prover.derivable(s);
-  std::optional<bool> verdict = m_prover.derivable_within(s, remaining());
-  check_allowance();  // the outermost allowance spent ends here
-  if (!verdict) throw Allowances::Spent{m_allowances.depth() - 1};
-  return *verdict;
+  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), Tunables::relaxed_steps) == false;
 }
 
 // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
@@ -187,11 +173,10 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
   std::vector<Option> options, searched;  // those whose result the prover decides, the others
   for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
     std::vector<Instance> offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
-    m_weighed += offered.size();
+    weigh(offered.size());
     for (std::size_t i : trial_order(*rule, offered, s)) {
       m_prover.check_time();  // each result is walked whole
-      ++m_weighed;
-      check_allowance();
+      weigh(1);
       Structure result = apply(*rule, offered[i], s);
       Option o{rule, std::move(offered[i]), i + 1, offered.size()};
       if (is_canonical(result) && !has_negated_bot(result)) {
@@ -207,7 +192,7 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
   std::move(searched.begin(), searched.end(), std::back_inserter(options));
   auto move = [&](const Option& o) {
     m_prover.check_time();
-    ++m_weighed;
+    weigh(1);
     return Move{menu_number(*o.rule), o.number, o.offered, apply(*o.rule, o.instance, s)};
   };
   std::optional<Move> found;
@@ -215,8 +200,7 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
     Move m = move(options[i]);
     std::optional<bool> verdict;
     if (i < canonical) {
-      verdict = m_prover.derivable_within(m.result, std::min(steps, remaining()));
-      check_allowance();
+      verdict = m_prover.derivable_within(m.result, steps);
     } else {
       verdict = derivable_within(m.result, steps);
     }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "rules/rules.h"
-#include "search/allowance.h"
 #include "search/move.h"
 #include "search/sequent.h"
 
@@ -61,17 +60,16 @@ class Choice_search {
   // Whether the prover refutes s with a 1 for each -bot, within a few steps: so it refutes s.
   bool refuted_with_ones(const Structure& s);
 
-  // Allowances, as the prover's: the work of weighing a choice within one, nested, ends at the
-  // innermost end. Work is the prover's steps and the choices listed and made.
-  std::size_t work() const { return m_prover.steps() + m_weighed; }
-  void check_allowance() const { m_allowances.check(work()); }
-  std::size_t remaining() const { return m_allowances.remaining(work()); }
+  // The work of weighing choices is the prover's steps and the choices listed and made, counted in
+  // the prover's budget, whose allowances nest those of the choices being weighed around its own.
+  void weigh(std::size_t choices) {
+    m_prover.budget().add(choices);
+    m_prover.budget().check();
+  }
   // Whether s is derivable, nothing when that takes more work than `steps`.
   std::optional<bool> derivable_within(const Structure& s, std::size_t steps) {
-    return m_allowances.within(work(), steps, [&] { return derivable(s); });
+    return m_prover.budget().within_steps(steps, [&] { return derivable(s); });
   }
-  // The prover's verdict on a canonical structure without -bot, within what is left of the allowances.
-  bool prover_derivable(const Structure& s);
 
   // A choice whose result is derivable (see choice_search.cpp for the order they are weighed in).
   std::optional<Move> first_derivable(const Structure& s);
@@ -81,8 +79,6 @@ class Choice_search {
   std::size_t m_memory;
   bool m_numbered;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
-  std::size_t m_weighed = 0;        // choices listed and made: with the prover's steps, the work done
-  Allowances m_allowances;          // of the choices being weighed
   std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
   // Per structure found derivable by weighing its choices, as it stood (equal only in the same order):
