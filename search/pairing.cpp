@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "rules/canonical.h"
+#include "search/tunables.h"
 
 namespace Prove {
 
@@ -55,7 +56,7 @@ Bot_pairings::Bot_pairings(const Structure& s) : m_s(s) {
   auto extend = [&](auto& self) -> bool {
     if (choice.size() == negated) {
       m_choices.push_back(choice);
-      return m_choices.size() <= most;
+      return m_choices.size() <= Tunables::most_bot_pairings;
     }
     for (std::size_t b = 0; b < plain; ++b) {
       if (taken[b]) continue;

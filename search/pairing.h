@@ -17,10 +17,9 @@ namespace Prove {
 // where the dialogue's choices can follow it.
 class Bot_pairings {
  public:
-  static constexpr std::size_t most = 256;  // pairings tried at most: past them, the choices are searched
-
   explicit Bot_pairings(const Structure& s);  // s canonical
-  std::size_t size() const { return m_choices.size(); }  // 0 without -bot, or with too many pairings
+  // 0 without -bot, or with more pairings than Tunables::most_bot_pairings
+  std::size_t size() const { return m_choices.size(); }
   Structure renamed(std::size_t i) const;     // the i-th pairing, in canonical form
   static Structure named_back(const Structure& r);  // the renamed atoms as -bot and bot again
 

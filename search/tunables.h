@@ -84,4 +84,10 @@ inline constexpr std::size_t relaxed_steps = 4096;
 // 24. Not measured.
 inline constexpr std::size_t round_steps = 4096;
 
+// The most pairings of each -bot with a bot of its own that the prover is asked about, one by one
+// (search/pairing.h); past them, the dialogue's choices are searched. A structure with one -bot
+// has as many pairings as bots: 256 covers every one of the negated-bot benchmark rows up to 100
+// atoms. Not measured beyond that.
+inline constexpr std::size_t most_bot_pairings = 256;
+
 }  // namespace Prove::Tunables
