@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "search/allowance.h"
+#include "search/proof_structure.h"
 #include "search/trail.h"
 #include "search/verdict.h"
 #include "types/structure.h"
@@ -160,6 +161,8 @@ class Sequent_prover {
   Id literal(bool negated, const std::string& name);
   Id compound(Tag tag, const std::vector<Id>& list);  // interned without its units, nested lists spliced
   bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
+  Proof_structure::Shape shape(Id f) const;  // the formula's node, as a proof structure reads it
+  Proof_structure structure(const std::vector<Id>& roots) const;  // the formulas as separate trees; root i is node i
   Verdict forced_net(const Sequent& sequent) const;  // the proof structure of the links no choice can avoid
   bool search(const Sequent& sequent, Split& split);     // tries each times as the focus
   Verdict try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
@@ -170,7 +173,7 @@ class Sequent_prover {
   template <class Attempt>
   bool restarting(Attempt&& attempt, const Sequent& sequent, bool root = false);
   bool interacting(Id element, std::vector<Id> movers) const;  // every mover taken in one by one, as above
-  // Decides a sequent through its proof nets (search/linking.h): no linking of its atoms and jumps of
+  // Decides a sequent through its proof nets (search/net_search.h): no linking of its atoms and jumps of
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
   // choice of partners, and its proof recorded for the sequents it proves under their own names.
@@ -181,7 +184,6 @@ class Sequent_prover {
   Known& remember(const Sequent& sequent, Known verdict, bool replace);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
   class Sharing;  // the search for a share-out of the rest: search/sequent_sharing.h
-  class Net;      // a proof structure under construction: search/sequent_net.h
   void tick();                               // one step: Out_of_time past the deadline, Allowances::Spent past an allowance
   static std::size_t luby(std::size_t i);    // 1, 1, 2, 1, 1, 2, 4, ...
   std::uint64_t noise();                     // 0 in the first attempt, random in later ones

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "search/sequent.h"
-#include "search/sequent_net.h"
 #include "search/sequent_sharing.h"
 
 namespace Prove {
@@ -58,7 +57,7 @@ bool Sequent_prover::search(const Sequent& sequent, Split& split) {
     focus += first;
     roots.insert(roots.end(), f.elements.begin(), f.elements.end());
   }
-  Net apart(*this, roots);
+  Proof_structure apart = structure(roots);
   if (!apart.contract()) return false;
   auto tied = [&](std::size_t focus) {
     std::vector<std::uint32_t> parts;
@@ -122,7 +121,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
-  Net net(*this, roots);
+  Proof_structure net = structure(roots);
   if (!net.contract()) return Verdict::Not_derivable;
   auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
   std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part

@@ -10,7 +10,7 @@
 
 namespace Prove {
 
-Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+Sequent_prover::Sharing::Sharing(Sequent_prover& prover, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                                  std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_prover(prover), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
       m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
@@ -189,7 +189,7 @@ void Sequent_prover::Sharing::place(State& s, std::size_t k, std::size_t i, std:
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
     if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == label) copy = c;
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
-    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Net::no_label) copy = c;
+    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Proof_structure::no_label) copy = c;
   if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
     put(s.clash, true);  // every copy left is tied to another side
     return;
@@ -216,7 +216,7 @@ Verdict Sequent_prover::Sharing::follow_structure(State& s, bool& changed) {
     for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
       if (s.root_placed[m_first_root[k] + c]) continue;
       std::int32_t label = s.net.label(m_items[k].roots[c]);
-      if (label == Net::no_label) continue;
+      if (label == Proof_structure::no_label) continue;
       auto i = static_cast<std::size_t>(label);
       if (i >= M || s.barred[k * M + i]) return Verdict::Not_derivable;
       place(s, k, i, c);

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "search/proof_structure.h"
 #include "search/sequent.h"
-#include "search/sequent_net.h"
 
 namespace Prove {
 
@@ -33,7 +33,7 @@ class Sequent_prover::Sharing {
 
   // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
   // whose parts take nothing more.
-  Sharing(Sequent_prover& prover, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+  Sharing(Sequent_prover& prover, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
           std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
@@ -52,7 +52,7 @@ class Sequent_prover::Sharing {
     std::uint32_t items, item_sum;
   };
   struct State {
-    Net net;                                 // the focus taken apart, each placed copy joined to its side
+    Proof_structure net;                     // the focus taken apart, each placed copy joined to its side
     std::vector<std::uint8_t> root_placed;   // per copy of each item
     std::vector<std::int32_t> left;          // per item: copies not yet placed
     std::vector<std::uint8_t> barred;        // per item and side: no more copies go there
