@@ -7,6 +7,14 @@
 
 namespace Prove {
 
+namespace {
+
+// Scratch kept from one use to the next.
+thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> unlinked[2];  // per sign: atoms and their parts
+thread_local std::vector<std::uint32_t> groups;
+
+}  // namespace
+
 bool Proof_structure::merge(std::uint32_t a, std::uint32_t b) {
   a = find(a), b = find(b);
   if (a == b) return true;
@@ -92,46 +100,6 @@ bool Proof_structure::contract_every_name() {
   return true;
 }
 
-bool Proof_structure::merge_pars(bool& merged) {
-  for (Par& par : m_pars) {
-    if (par.count == 0) continue;
-    std::uint32_t own = find(par.node), first = find(m_premises[par.first]);
-    bool one_part = true;
-    for (std::uint32_t j = 0; j < par.count; ++j) {
-      std::uint32_t c = find(m_premises[par.first + j]);
-      if (c == own) return false;
-      one_part = one_part && c == first;
-    }
-    if (!one_part) continue;
-    if (!merge(own, first)) return false;
-    put(par.count, 0u);
-    merged = true;
-  }
-  return true;
-}
-
-bool Proof_structure::note_premise_edges() {
-  m_edges.clear();
-  if (!m_two_cycles) return true;
-  for (std::uint32_t p = 0; p < m_pars.size(); ++p) {
-    const Par& par = m_pars[p];
-    if (par.count == 0) continue;
-    std::uint32_t own = find(par.node);
-    for (std::uint32_t j = 0; j < par.count; ++j) {
-      std::uint32_t c = find(m_premises[par.first + j]);
-      if (c == own) return false;
-      m_edges.push_back({std::min(own, c), std::max(own, c), p});
-    }
-  }
-  std::sort(m_edges.begin(), m_edges.end());
-  for (std::size_t i = 1; i < m_edges.size(); ++i) {
-    const Edge& a = m_edges[i - 1];
-    const Edge& b = m_edges[i];
-    if (a.low == b.low && a.high == b.high && a.par != b.par) return false;
-  }
-  return true;
-}
-
 bool Proof_structure::link(std::uint32_t x, std::uint32_t y) {
   auto atom_at = [&](std::uint32_t node) {
     auto at = std::find_if(m_atoms.begin(), m_atoms.end(), [&](const Atom& a) { return a.occurrence == node; });
@@ -162,31 +130,37 @@ bool Proof_structure::pair(std::uint32_t a, std::uint32_t b) {
 int Proof_structure::link_forced(std::uint32_t name, std::uint32_t most) {
   const Name& n = m_names[name];
   if (n.open == 0) return 0;
-  if (most != none) {
-    std::uint32_t open[2] = {0, 0};
-    for (std::uint32_t i = n.first; i < n.end; ++i) open[i >= n.negated] += m_atoms[i].partner == none;
-    if (open[0] > most || open[1] > most) return 0;
+  auto& open = unlinked;  // their parts read again after each link
+  open[0].clear(), open[1].clear();
+  for (std::uint32_t i = n.first; i < n.end; ++i) {
+    if (m_atoms[i].partner != none) continue;
+    auto& same = open[i >= n.negated];
+    if (same.size() == most) return 0;
+    same.push_back({i, 0});
   }
+  auto read_parts = [&] {
+    for (auto& side : open)
+      for (auto& [atom, part] : side) part = atom_part(atom);
+  };
+  read_parts();
   int linked = 0;
-  for (int sign = 0; sign < 2; ++sign) {
-    std::uint32_t from = sign ? n.negated : n.first, to = sign ? n.end : n.negated;
-    std::uint32_t other_from = sign ? n.first : n.negated, other_to = sign ? n.negated : n.end;
-    for (std::uint32_t x = from; x < to; ++x) {
+  for (int sign = 0; sign < 2; ++sign)
+    for (const auto& [x, own] : open[sign]) {
       if (m_atoms[x].partner != none) continue;
-      std::uint32_t own = atom_part(x), partners = 0, partner = none;
-      for (std::uint32_t y = other_from; y < other_to && partners < 2; ++y)
-        if (m_atoms[y].partner == none && may_join(own, atom_part(y))) ++partners, partner = y;
+      std::uint32_t partners = 0, partner = none;
+      for (auto y = open[1 - sign].begin(); y != open[1 - sign].end() && partners < 2; ++y)
+        if (m_atoms[y->first].partner == none && may_join(own, y->second)) ++partners, partner = y->first;
       if (partners == 0) return -1;
       if (partners > 1) continue;
       if (!pair(x, partner)) return -1;
       linked = 1;
+      read_parts();
     }
-  }
   return linked;
 }
 
 bool Proof_structure::connectable() {
-  std::vector<std::uint32_t>& group = m_group;
+  std::vector<std::uint32_t>& group = groups;
   group.resize(m_part.size());
   for (std::uint32_t x = 0; x < group.size(); ++x) group[x] = find(x);
   auto top = [&](std::uint32_t x) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -125,10 +124,13 @@ class Proof_structure {
     std::int32_t label;
   };
 
-  // Scratch for the walk from the roots: (id, occurrence) pairs; clears it and sizes the structure.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>>& begin(std::size_t nodes);
-  void add(const Shape& shape, std::uint32_t at);  // what the structure notes of a node
-  std::uint32_t child(Kind parent, std::uint32_t at);  // a new node below it
+  struct Build {  // scratch kept from one structure to the next: structures are built many times a second
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;   // id, its node
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
+    std::vector<std::uint32_t> start, next, kept;
+  };
+  static Build& scratch();              // this thread's
+  Build& begin(std::size_t nodes);      // the scratch cleared, and room for the nodes
   void finish(std::size_t name_count);  // the atoms by name, and every node that times edges join as one
   std::uint32_t node() {
     m_part.push_back(static_cast<std::uint32_t>(m_part.size()));
@@ -151,14 +153,18 @@ class Proof_structure {
   }
   template <class T>
   void put(T& at, T value) {
-    write(m_trail, at, value);
+    if (m_trail)
+      m_trail->put(at, value);
+    else
+      at = value;
   }
-  // Whether a premise edge joins the two parts, as m_edges last saw them; parts only grow, so an
-  // edge between two parts that are still whole is still there.
+  // Whether a premise edge joins the two parts, as the edges were last noted; parts only grow, so
+  // an edge between two parts that are still whole is still there.
   bool joined_by_premise(std::uint32_t x, std::uint32_t y) const {
-    Edge low{std::min(x, y), std::max(x, y), 0};
-    auto at = std::lower_bound(m_edges.begin(), m_edges.end(), low);
-    return at != m_edges.end() && at->low == low.low && at->high == low.high;
+    if (m_first_neighbour.empty()) return false;
+    for (std::uint32_t i = m_first_neighbour[x]; i < m_first_neighbour[x + 1]; ++i)
+      if (m_neighbours[i] == y) return true;
+    return false;
   }
   // The premise edges of the pars not yet merged, into m_edges: false on a premise in its par's own
   // part, or on two edges of different pars between the same two parts.
@@ -176,12 +182,12 @@ class Proof_structure {
   std::vector<Par> m_pars;
   std::vector<std::uint32_t> m_premises;
   std::vector<Edge> m_edges;  // sorted: the premise edges when last noted
+  std::vector<std::uint32_t> m_first_neighbour, m_neighbours;  // per part: the parts those edges join it to
   std::vector<Atom> m_atoms;  // by name, positive before negated, each group in the order of occurrences
   std::vector<Name> m_names;
   std::vector<std::uint32_t> m_bots;      // their nodes, in the order of occurrences
   std::vector<std::uint8_t> m_bot_open;   // per bot: not yet jumped
   std::vector<std::uint32_t> m_queue;     // names to ask about again: something that bears on their links changed
-  std::vector<std::uint32_t> m_group;     // scratch for connectable()
   std::uint32_t m_open_atoms = 0;
   std::uint32_t m_open_bots = 0;
   bool m_two_cycles;  // whether cycles of two premise edges are looked for
@@ -195,14 +201,25 @@ template <class Shape_of>
 Proof_structure::Proof_structure(std::span<const std::uint32_t> roots, std::size_t name_count, std::size_t nodes,
                                  const Shape_of& shape, Settings settings)
     : m_two_cycles(settings.two_cycles), m_contraction(settings.contraction) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>>& walk = begin(nodes);
+  Build& build = begin(nodes);
+  auto& walk = build.walk;
   for (std::uint32_t id : roots) walk.push_back({id, node()});
   for (std::size_t next = 0; next < walk.size();) {  // a queue, or a stack whose next stays 0
     auto [id, at] = settings.breadth_first ? walk[next++] : walk.back();
     if (!settings.breadth_first) walk.pop_back();
     Shape s = shape(id);
-    add(s, at);
-    for (std::uint32_t c : s.children) walk.push_back({c, child(s.kind, at)});
+    if (s.kind == Kind::One || s.kind == Kind::Bot) m_units = true;
+    if (s.kind == Kind::Bot) m_bots.push_back(at);
+    if (s.kind == Kind::Atom) build.atoms.push_back({s.name << 1 | s.negated, at});
+    if (s.kind == Kind::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
+    for (std::uint32_t c : s.children) {
+      std::uint32_t below = node();
+      if (s.kind == Kind::Times)
+        m_part[below] = at;  // a times edge stays in every switching
+      else
+        m_premises.push_back(below), ++m_pars.back().count;
+      walk.push_back({c, below});
+    }
   }
   finish(name_count);
 }

@@ -7,42 +7,24 @@
 
 namespace Prove {
 
-namespace {
+Proof_structure::Build& Proof_structure::scratch() {
+  thread_local Build build;
+  return build;
+}
 
-// Scratch kept from one structure to the next: structures are built many times a second.
-thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> walk;   // id, its node
-thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> atoms;  // name << 1 | negated, node
-thread_local std::vector<std::uint32_t> start, next, kept;
-
-}  // namespace
-
-std::vector<std::pair<std::uint32_t, std::uint32_t>>& Proof_structure::begin(std::size_t nodes) {
-  walk.clear(), atoms.clear();
+Proof_structure::Build& Proof_structure::begin(std::size_t nodes) {
+  Build& build = scratch();
+  build.walk.clear(), build.atoms.clear();
   m_part.reserve(nodes);
-  walk.reserve(nodes);
-  atoms.reserve(nodes);
+  build.walk.reserve(nodes);
+  build.atoms.reserve(nodes);
   m_premises.reserve(nodes);
   m_pars.reserve(nodes);
-  return walk;
-}
-
-void Proof_structure::add(const Shape& shape, std::uint32_t at) {
-  if (shape.kind == Kind::One || shape.kind == Kind::Bot) m_units = true;
-  if (shape.kind == Kind::Bot) m_bots.push_back(at);
-  if (shape.kind == Kind::Atom) atoms.push_back({shape.name << 1 | shape.negated, at});
-  if (shape.kind == Kind::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
-}
-
-std::uint32_t Proof_structure::child(Kind parent, std::uint32_t at) {
-  std::uint32_t c = node();
-  if (parent == Kind::Times)
-    m_part[c] = at;  // a times edge stays in every switching
-  else
-    m_premises.push_back(c), ++m_pars.back().count;
-  return c;
+  return build;
 }
 
 void Proof_structure::finish(std::size_t name_count) {
+  auto& [walk, atoms, start, next, kept] = scratch();
   // The atoms by name and sign, each group in the order of its nodes.
   std::size_t keys = 2 * name_count;
   start.assign(keys + 1, 0);
