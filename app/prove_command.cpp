@@ -20,11 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The structure a whole text denotes in the dialogue's syntax, or nothing.
-std::optional<Structure> read_structure(const std::string& text, std::size_t max_depth) {
-  return read_line_text(text, max_depth, false).structure;
-}
-
 // The text with its control bytes, and bytes that are not well-formed UTF-8, shown as \xHH, so that
 // echoing it cannot act on the terminal.
 std::string shown(const std::string& text) { return Lexer::escaped(text); }
@@ -71,7 +66,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console aside(in, notes);  // what would disturb a replayable, one-line-per-structure or JSON output
   Console& confirm = options.answers || options.brief || options.json ? aside : io;
   Export_target exports{folder, 1, options.latex, options.svg};
-  Race race(read_structure);
+  Race race;
   Decide_options how{options.timeout_seconds, options.max_depth, options.as_typed,
                      !options.brief || options.latex || options.svg, options.answers || options.json, !options.brief};
   auto search = [&](const Structure& s, Clock::time_point deadline, bool with_moves, bool numbered) {

@@ -22,6 +22,19 @@ History history_of(const Structure& start, const std::vector<Move>& moves) {
   return history;
 }
 
+std::string occurrences(long n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
+
+std::string reason_text(const Reason& r) {
+  switch (r.kind) {
+    case Reason::Kind::Out_of_balance:
+    case Reason::Kind::Negated_bots:
+      return "atom " + r.name + " occurs " + occurrences(r.positive) + ", -" + r.name + " " + occurrences(r.negated);
+    case Reason::Kind::Measure: return "the measure is " + std::to_string(r.measure) + "; a derivable structure has measure 1";
+    case Reason::Kind::Stuck: return "no rule applies to " + without_trailing_blank(r.stuck);
+  }
+  return {};
+}
+
 Clock::time_point deadline_after(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -97,7 +110,8 @@ class Decider {
 
   // The reason, when cheap to tell; as typed, also whether the flat form would be derivable.
   void explain(Prove_outcome& o) {
-    o.reason = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds));
+    if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds)))
+      o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
     if (!m_options.as_typed || !balanced(typed) || twice_measure(typed) != 2) return;  // the flat form has the same counts
     Structure flat = canonical_form(typed);

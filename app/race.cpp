@@ -6,7 +6,6 @@
 #include <thread>
 #include <utility>
 
-#include "types/console.h"
 
 namespace Prove {
 
@@ -27,8 +26,8 @@ std::size_t Race::processors() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-Race::Race(Reader read, std::size_t lanes, std::chrono::steady_clock::duration slow_after)
-    : m_read(std::move(read)), m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {}
+Race::Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after)
+    : m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {}
 
 Race::~Race() {
   {
@@ -44,7 +43,7 @@ Search_result Race::run(const Structure& typed, std::chrono::steady_clock::time_
   m_winner = -1;
   bool posted = false;
   auto slow = [&] {
-    post(Job{Types::to_console(typed), deadline, with_moves, numbered});
+    post(Job{&typed, deadline, with_moves, numbered});
     posted = true;
   };
   Search_result own;
@@ -75,7 +74,7 @@ void Race::post(Job job) {
   if (m_threads.empty())
     for (std::size_t i = 1; i < m_lanes; ++i) {
       auto thread = std::make_unique<Large_stack_thread>();
-      if (thread->start([this, i](std::size_t max_depth) { serve(static_cast<int>(i), max_depth); }))
+      if (thread->start([this, i](std::size_t) { serve(static_cast<int>(i)); }))
         m_threads.push_back(std::move(thread));
     }
   m_job = std::move(job);
@@ -83,7 +82,7 @@ void Race::post(Job job) {
   m_wake.notify_all();
 }
 
-void Race::serve(int index, std::size_t max_depth) {
+void Race::serve(int index) {
   std::uint64_t seen = 0;
   std::unique_lock lock(m_mutex);
   for (;;) {
@@ -96,12 +95,11 @@ void Race::serve(int index, std::size_t max_depth) {
     std::optional<Search_result> found;
     Search_result result;
     try {  // everything this lane builds is its own, and is gone or handed over before it reports
-      if (std::optional<Structure> typed = m_read(job.text, max_depth)) {
-        result = run_lane(*typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
-        if (result.verdict != Verdict::Unknown) {
-          result.scratch.reset();  // the moves it shares nodes with go to another thread
-          found = std::move(result);
-        }
+      Structure typed = unshared_copy(*job.typed);
+      result = run_lane(typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
+      if (result.verdict != Verdict::Unknown) {
+        result.scratch.reset();  // the moves it shares nodes with go to another thread
+        found = std::move(result);
       }
     } catch (...) {  // out of memory, say: this lane drops out, the others go on
       found.reset();

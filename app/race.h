@@ -20,18 +20,16 @@ namespace Prove {
 // Searches a structure in lanes side by side, one per processor this process may run on (at most
 // most_lanes). Lane 0 runs on the caller's thread and goes the way a search alone goes, so what it
 // decides at once it decides as always. Once it has gone on a while without a verdict the
-// other lanes join it, each on a thread of its own with a large stack, each reading the structure
-// afresh from its text (a structure belongs to one thread) and taking its own way. The first lane
+// other lanes join it, each on a thread of its own with a large stack, each with a copy of the
+// structure of its own (a structure's nodes belong to one thread) and taking its own way. The first lane
 // to reach a verdict gives it, with its derivation; the others then give up. The verdict does not
 // depend on the lane: every lane decides exactly.
 class Race {
  public:
-  using Reader = std::function<std::optional<Structure>(const std::string& text, std::size_t max_depth)>;
   static constexpr std::size_t most_lanes = 4;
 
   // `slow_after`: how long lane 0 searches alone.
-  explicit Race(Reader read, std::size_t lanes = processors(),
-                std::chrono::steady_clock::duration slow_after = Lane{}.slow_after);
+  explicit Race(std::size_t lanes = processors(), std::chrono::steady_clock::duration slow_after = Lane{}.slow_after);
   Race(const Race&) = delete;
   Race& operator=(const Race&) = delete;
   ~Race();  // ends the lanes' threads
@@ -43,7 +41,7 @@ class Race {
 
  private:
   struct Job {
-    std::string text;
+    const Structure* typed;  // lane 0's, held until every lane has finished
     std::chrono::steady_clock::time_point deadline;
     bool with_moves, numbered;
   };
@@ -51,9 +49,8 @@ class Race {
   void post(Job job);  // lane 0 is slow: the other lanes take the structure up
   // Stops the other lanes and waits for them; the verdict of the one that gave it, if not lane 0.
   std::optional<Search_result> finish();
-  void serve(int index, std::size_t max_depth);  // a lane's thread, until the race ends
+  void serve(int index);  // a lane's thread, until the race ends
 
-  Reader m_read;
   std::size_t m_lanes;
   std::chrono::steady_clock::duration m_slow_after;
   std::atomic<int> m_winner{-1};  // the lane that gives the verdict, -1 while none has

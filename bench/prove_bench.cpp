@@ -47,6 +47,7 @@ struct Row {
   std::function<Formula(std::uint64_t seed)> make;
   std::vector<int> picked = {};  // when not empty: these samples of the kind `make` draws from, whatever SAMPLES says
   std::string source = {};       // and that kind's name, for their seeds
+  std::vector<std::string> options = {};  // given to `quillet prove` before the structure
 };
 
 std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
@@ -89,7 +90,8 @@ std::vector<Row> rows() {
   add("random", sizes, true, true, Bench::random_structure);
   all.push_back({"classic", 10, 3, 1.0, true, 0, [](std::uint64_t) { return Bench::classic(); }});
   for (int units : {1000, 3000, 10000})  // decided as typed, through the dialogue's choices
-    all.push_back({"typed-units", units, 0, 1.0, false, 0, [=](std::uint64_t seed) { return Bench::typed_units(units, seed); }});
+    all.push_back({"typed-units", units, 0, 1.0, false, 0, [=](std::uint64_t seed) { return Bench::typed_units(units, seed); },
+                   {}, {}, {"--as-typed", "--brief"}});
   return all;
 }
 
@@ -247,7 +249,10 @@ struct Bench_run {
     Tally tally;
     for (const Formula& f : made) {
       std::string line = Bench::text(f);
-      Run one = run({quillet, "prove", "--timeout", number(row_limit), "--", line}, "/dev/null", 2 * row_limit + 5);
+      std::vector<std::string> argv{quillet, "prove", "--timeout", number(row_limit)};
+      argv.insert(argv.end(), r.options.begin(), r.options.end());
+      argv.insert(argv.end(), {"--", line});
+      Run one = run(argv, "/dev/null", 2 * row_limit + 5);
       seconds.push_back(one.seconds);
       peak_mb = std::max(peak_mb, one.peak_mb);
       names.push_back(Bench::name_count(f));

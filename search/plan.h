@@ -42,4 +42,8 @@ class Planner {
   bool m_numbered;
 };
 
+// The moves from a derivable canonical structure without -bot: read off the proof; where the proof
+// cannot be followed, on from there by the choices the prover finds derivable.
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, bool numbered);
+
 }  // namespace Prove

@@ -42,8 +42,23 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
 // The verdict alone, without moves.
 Search_result verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});
 
-// Why a structure is not derivable, when that is cheap to tell: an atom out of balance, the measure,
-// or a structure no rule applies to, reached by the only choices there are. Nothing otherwise.
-std::optional<std::string> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline);
+// Why a structure is not derivable, when that is cheap to tell.
+struct Reason {
+  enum class Kind {
+    Out_of_balance,  // an atom occurs `positive` times and its negation `negated` times (the first such name)
+    Negated_bots,    // -bot occurs more often than bot: `negated` against `positive`; `name` is "bot"
+    Measure,         // the measure is `measure`, not 1
+    Stuck,           // the only choices there are lead to `stuck`, to which no rule applies
+  };
+  Kind kind;
+  std::string name = {};
+  long positive = 0, negated = 0;
+  long measure = 0;
+  Structure stuck = {};
+};
+
+// An atom out of balance, the measure, or a structure no rule applies to, reached by the only
+// choices there are. Nothing otherwise.
+std::optional<Reason> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace Prove

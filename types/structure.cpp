@@ -163,4 +163,33 @@ int structural_compare(const Structure& a, const Structure& b) {
   return (x.size() > y.size()) - (x.size() < y.size());
 }
 
+Structure unshared_copy(const Structure& s) {
+  struct Open {  // a compound being copied: its elements so far
+    const Structure* from;
+    List::iterator next;
+    std::vector<Structure> done;
+  };
+  auto leaf = [](const Structure& a) {
+    return a.kind() == Kind::NegAtom ? Structure::neg_atom(a.name()) : Structure::atom(a.name());
+  };
+  if (s.is_atom()) return leaf(s);
+  std::vector<Open> open{{&s, s.elements().begin(), {}}};
+  for (;;) {
+    Open& top = open.back();
+    if (top.next == top.from->elements().end()) {
+      Structure made = Structure::compound(top.from->kind(), std::move(top.done));
+      open.pop_back();
+      if (open.empty()) return made;
+      open.back().done.push_back(std::move(made));
+      continue;
+    }
+    const Structure& e = *top.next;
+    ++top.next;
+    if (e.is_atom())
+      top.done.push_back(leaf(e));
+    else
+      open.push_back({&e, e.elements().begin(), {}});
+  }
+}
+
 }  // namespace Types

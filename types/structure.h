@@ -287,6 +287,11 @@ inline std::strong_ordering operator<=>(const Structure& a, const Structure& b) 
   return structural_compare(a, b) <=> 0;
 }
 
+// A structure equal to s that shares no node with it, made for another thread: it reads only what
+// never changes in s (kinds, names and lists), so the thread that owns s may go on with it meanwhile,
+// as long as s is held. Without recursion: a chain nested many thousands deep costs its size.
+Structure unshared_copy(const Structure& s);
+
 struct Structure_hash {  // the cached hash, for unordered containers
   std::size_t operator()(const Structure& s) const { return s.hash(); }
 };

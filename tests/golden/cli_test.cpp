@@ -77,24 +77,32 @@ TEST_F(Cli, TheTimeoutHoldsWhereOneNameRepeatsThousandsOfTimes) {
 
 TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
   // A times nested 20,000 deep: its flat form, and each choice the dialogue lists for it, are as
-  // big as the whole. The answer comes when the limit passes, not many times later.
-  std::string chain;
-  for (int i = 0; i < 20000; ++i) chain += "( ";
-  chain += "1";
-  for (int i = 0; i < 20000; ++i) chain += " * 1 )";
+  // big as the whole. With a -bot at its heart, no unit it holds can be taken away for nothing: the
+  // dialogue's choices are weighed, and the answer comes when the limit passes, not many times later.
+  auto chain_around = [](const std::string& heart) {
+    std::string chain;
+    for (int i = 0; i < 20000; ++i) chain += "( ";
+    chain += heart;
+    for (int i = 0; i < 20000; ++i) chain += " * 1 )";
+    return chain;
+  };
   auto start = std::chrono::steady_clock::now();
-  Testing::Outcome outcome = run({"prove", "--brief", "--as-typed", "--timeout=0.5"}, chain + "\n");
+  Testing::Outcome outcome = run({"prove", "--brief", "--as-typed", "--timeout=0.5"}, chain_around("[ bot | -bot ]") + "\n");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.out.rfind("unknown\t", 0), 0u);
   EXPECT_LT(seconds, 5.0);
-  // Its flat form, ( 1 * 1 * ... ), is quickly found derivable.
-  start = std::chrono::steady_clock::now();
-  outcome = run({"prove", "--brief", "--timeout=0.5"}, chain + "\n");
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out.rfind("derivable\t", 0), 0u);
-  EXPECT_LT(seconds, 5.0);
+  // Of units alone, the chain is quickly found derivable, as typed as its flat form ( 1 * 1 * ... ) is.
+  using Arguments = std::vector<std::string>;
+  for (const Arguments& arguments : {Arguments{"prove", "--brief", "--as-typed", "--timeout=0.5"},
+                                     Arguments{"prove", "--brief", "--timeout=0.5"}}) {
+    start = std::chrono::steady_clock::now();
+    outcome = run(arguments, chain_around("1") + "\n");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out.rfind("derivable\t", 0), 0u);
+    EXPECT_LT(seconds, 5.0);
+  }
 }
 
 // A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the

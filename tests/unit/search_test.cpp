@@ -66,27 +66,40 @@ TEST(Search, Verdicts) {
 }
 
 TEST(Search, WhyNotDerivable) {
+  using Kind = Prove::Reason::Kind;
   struct Case {
-    std::string_view input, expected;  // "" for no reason given
+    std::string_view input;
+    std::optional<Kind> kind;  // none for no reason given
+    std::string name;          // out of balance: the name and its counts
+    long positive, negated;
+    long measure;
+    std::string stuck;  // the structure reached, as typed
   };
   const Case cases[] = {
-      {"[ a | b | -b | -b ]", "atom a occurs 1 time, -a 0 times"},
-      {"[ b | b | -b | a | -a ]", "atom b occurs 2 times, -b 1 time"},
-      {"[ zz | q | ( 1 * -m ) | ab | -zz | -q | bot | -ab | -ab ]", "atom ab occurs 1 time, -ab 2 times"},  // the first name of several
-      {"bot", "the measure is 0; a derivable structure has measure 1"},
-      {"[ ( a * b ) | ( -a * -b ) ]", "the measure is 0; a derivable structure has measure 1"},
-      {"[ 1 | 1 ]", "the measure is 2; a derivable structure has measure 1"},
-      {"( -bot * [ a | -a ] )", "atom bot occurs 0 times, -bot 1 time"},
-      {"[ bot | ( -bot * -bot * [ a | -a ] ) ]", "atom bot occurs 1 time, -bot 2 times"},
-      {"[ [ a | -a ] ]", "no rule applies to [ 1 ]"},
-      {"[ 1 ]", "no rule applies to [ 1 ]"},
-      {"[ ( a * -a ) | b | -b ]", "no rule applies to [ 1  | ( -a  * a ) ]"},
-      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", ""},  // balanced, measure 1: a failed search
+      {"[ a | b | -b | -b ]", Kind::Out_of_balance, "a", 1, 0, 0, ""},
+      {"[ b | b | -b | a | -a ]", Kind::Out_of_balance, "b", 2, 1, 0, ""},
+      {"[ zz | q | ( 1 * -m ) | ab | -zz | -q | bot | -ab | -ab ]", Kind::Out_of_balance, "ab", 1, 2, 0, ""},  // the first name of several
+      {"bot", Kind::Measure, "", 0, 0, 0, ""},
+      {"[ ( a * b ) | ( -a * -b ) ]", Kind::Measure, "", 0, 0, 0, ""},
+      {"[ 1 | 1 ]", Kind::Measure, "", 0, 0, 2, ""},
+      {"( -bot * [ a | -a ] )", Kind::Negated_bots, "bot", 0, 1, 0, ""},
+      {"[ bot | ( -bot * -bot * [ a | -a ] ) ]", Kind::Negated_bots, "bot", 1, 2, 0, ""},
+      {"[ [ a | -a ] ]", Kind::Stuck, "", 0, 0, 0, "[ 1 ]"},
+      {"[ 1 ]", Kind::Stuck, "", 0, 0, 0, "[ 1 ]"},
+      {"[ ( a * -a ) | b | -b ]", Kind::Stuck, "", 0, 0, 0, "[ 1 | ( -a * a ) ]"},
+      {"[ ( A * -B ) | ( B * -A ) | ( [ -A | -B ] * [ B | A ] ) ]", std::nullopt, "", 0, 0, 0, ""},  // balanced, measure 1: a failed search
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
-    std::optional<std::string> why = Prove::why_not_derivable(Prove::sort_structure(Testing::parse(c.input)), far_deadline());
-    EXPECT_EQ(why.value_or(""), c.expected);
+    std::optional<Prove::Reason> why = Prove::why_not_derivable(Prove::sort_structure(Testing::parse(c.input)), far_deadline());
+    ASSERT_EQ(why.has_value(), c.kind.has_value());
+    if (!why) continue;
+    EXPECT_EQ(why->kind, *c.kind);
+    EXPECT_EQ(why->name, c.name);
+    EXPECT_EQ(why->positive, c.positive);
+    EXPECT_EQ(why->negated, c.negated);
+    EXPECT_EQ(why->measure, c.measure);
+    if (c.kind == Kind::Stuck) EXPECT_EQ(why->stuck, Testing::parse(c.stuck));
   }
 }
 
@@ -270,8 +283,7 @@ TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
 // Lanes side by side, the others joining lane 0 at once: whichever lane gives the verdict, it is the
 // lone search's, and the answers of the derivation it gives replay.
 TEST(Search, LanesSideBySideAgreeWithTheLoneSearch) {
-  Prove::Race race([](const std::string& text, std::size_t) { return std::optional{Prove::sort_structure(Testing::parse(text))}; },
-                   2, std::chrono::steady_clock::duration::zero());
+  Prove::Race race(2, std::chrono::steady_clock::duration::zero());
   std::mt19937 random(23);
   std::vector<Structure> cases;
   for (int round = 0; round < 300; ++round)

@@ -74,3 +74,33 @@ TEST(ConsoleForm, WritesEachKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether any node of a is a node of b.
+bool shares_a_node(const Structure& a, const Structure& b) {
+  if (a.same_node(b)) return true;
+  for (const Structure& e : b.elements())
+    if (shares_a_node(a, e)) return true;
+  for (const Structure& e : a.elements())
+    if (shares_a_node(e, b)) return true;
+  return false;
+}
+
+TEST(UnsharedCopy, EqualInEveryListOrderAndSharingNothing) {
+  std::vector<Structure> cases{Structure::times({Structure::par({}), Structure::atom("1")})};  // an empty list
+  for (std::string_view text : {"a", "-bot", "( 1 * [ b | -a | [ c ] ] * ( a ) )", "[ [ a | a ] | ( a ) | [ a | a ] ]"})
+    cases.push_back(parse(text));
+  for (const Structure& s : cases) {
+    SCOPED_TRACE(Testing::shown(s));
+    Structure copy = Types::unshared_copy(s);
+    EXPECT_EQ(copy, s);
+    EXPECT_EQ(copy.hash(), s.hash());
+    EXPECT_FALSE(shares_a_node(copy, s));
+  }
+  Structure chain = Structure::atom("b");  // a long chain, copied without recursion
+  for (int i = 0; i < 10000; ++i) chain = Structure::times({Structure::atom("a"), chain});
+  EXPECT_EQ(Types::unshared_copy(chain), chain);
+}
+
+}  // namespace
