@@ -29,8 +29,8 @@ class Net_search {
     std::vector<std::uint32_t> children;
   };
 
-  // The sequent's formulas as trees: the roots are the nodes [0, roots), and the rest follow in the
-  // order the structure numbers them, parents before children, each node's children in turn.
+  // The sequent's formulas as trees: the roots are the nodes [0, roots), and the rest follow level
+  // by level, each node's children side by side, as the structure numbers them breadth first.
   // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for.
   Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles = true);
   Net_search(const Net_search&) = delete;  // the structure writes to its own trail

@@ -47,7 +47,8 @@ class Proof_structure {
   static constexpr std::uint32_t none = UINT32_MAX;
 
   // The trees below the roots, each read through shape(id), with about `nodes` occurrences in all.
-  // Root i is node i; the occurrences are numbered parents before children, each node's in turn.
+  // Root i is node i; the occurrences are numbered parents before children, a node's children side
+  // by side as the walk reaches it.
   template <class Shape_of>
   Proof_structure(std::span<const std::uint32_t> roots, std::size_t name_count, std::size_t nodes, const Shape_of& shape,
                   Settings settings);
@@ -63,8 +64,8 @@ class Proof_structure {
   // both, and where an open par meets the one group all its premises lead to (at once while bots are
   // left), they form groups that only the bots' jumps can join, each bot two groups at most.
   bool connectable();
-  // Incorrect on a cycle, and where the parts can no longer come together; Unknown while there are
-  // units or unlinked atoms.
+  // Not_derivable on a cycle, and where the parts can no longer come together; Unknown while there
+  // are units or unlinked atoms.
   Verdict verdict();
   bool is_one_part();
 
