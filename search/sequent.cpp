@@ -43,7 +43,7 @@ Known Sequent_prover::decide(const Sequent& sequent) {
 }
 
 Verdict Sequent_prover::by_structure(const Sequent& sequent) const {
-  return Net(m_formulas, m_techniques.two_cycles, sequent).verdict();
+  return sequent_structure(m_formulas, m_techniques.two_cycles, sequent).verdict();
 }
 
 Verdict Sequent_prover::by_linking(const Sequent& sequent) {

@@ -101,7 +101,7 @@ class Sequent_prover {
   // Derivable. With `root`, the sequent is also put to its own search for a proof net between attempts.
   template <class Attempt>
   bool restarting(Attempt&& attempt, const Sequent& sequent, bool root = false);
-  // Decides a sequent through its proof nets (search/linking.h): no linking of its atoms and jumps of
+  // Decides a sequent through its proof nets (search/net_search.h): no linking of its atoms and jumps of
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
   // choice of partners, and its proof recorded for the sequents it proves under their own names.

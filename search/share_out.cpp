@@ -9,7 +9,7 @@
 
 namespace Prove {
 
-Share_out::Share_out(Share_out_context& context, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+Share_out::Share_out(Share_out_context& context, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                      std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_context(context), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
       m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
@@ -182,7 +182,7 @@ void Share_out::place(State& s, std::size_t k, std::size_t i, std::size_t copy) 
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
     if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == label) copy = c;
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
-    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Net::no_label) copy = c;
+    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Proof_structure::no_label) copy = c;
   if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
     put(s.clash, true);  // every copy left is tied to another side
     return;

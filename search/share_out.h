@@ -10,7 +10,7 @@
 #include "search/budget.h"
 #include "search/formulas.h"
 #include "search/noise.h"
-#include "search/sequent_net.h"
+#include "search/proof_structure.h"
 #include "search/trail.h"
 
 namespace Prove {
@@ -46,7 +46,7 @@ class Share_out {
 
   // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
   // whose parts take nothing more.
-  Share_out(Share_out_context& context, Net net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+  Share_out(Share_out_context& context, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
             std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
@@ -65,7 +65,7 @@ class Share_out {
     std::uint32_t items, item_sum;
   };
   struct State {
-    Net net;                                 // the focus taken apart, each placed copy joined to its side
+    Proof_structure net;                     // the focus taken apart, each placed copy joined to its side
     std::vector<std::uint8_t> root_placed;   // per copy of each item
     std::vector<std::int32_t> left;          // per item: copies not yet placed
     std::vector<std::uint8_t> barred;        // per item and side: no more copies go there

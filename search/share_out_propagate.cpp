@@ -19,7 +19,7 @@ Verdict Share_out::follow_structure(State& s, bool& changed) {
     for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
       if (s.root_placed[m_first_root[k] + c]) continue;
       std::int32_t label = s.net.label(m_items[k].roots[c]);
-      if (label == Net::no_label) continue;
+      if (label == Proof_structure::no_label) continue;
       auto i = static_cast<std::size_t>(label);
       if (i >= M || s.barred[k * M + i]) return Verdict::Not_derivable;
       place(s, k, i, c);

@@ -1,21 +1,20 @@
 #include <algorithm>
 #include <string>
 
-#include "search/linking.h"
+#include "search/net_search.h"
 #include "search/sequent.h"
+#include "search/sequent_net.h"
 
 namespace Prove {
 
 Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) {
   // The sequent's formulas as trees of occurrences, parents before children.
-  std::vector<Linking::Node> nodes;
+  std::vector<Net_search::Node> nodes;
   std::vector<Id> formula_of;
   std::vector<std::uint32_t> roots;
   auto add = [&](Id f) {
-    const Formula& g = m_formulas[f];
-    static constexpr Linking::Kind kinds[] = {Linking::Kind::Atom, Linking::Kind::One, Linking::Kind::Bot,
-                                              Linking::Kind::Par, Linking::Kind::Times};
-    nodes.push_back({kinds[static_cast<int>(g.tag)], g.name, g.negated, {}});
+    Proof_structure::Shape s = sequent_shape(m_formulas, f);
+    nodes.push_back({s.kind, s.name, s.negated, {}});
     formula_of.push_back(f);
     return static_cast<std::uint32_t>(nodes.size() - 1);
   };
@@ -27,7 +26,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
     }
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  Linking linking(nodes, m_techniques.two_cycles);
+  Net_search linking(nodes, roots.size(), m_techniques.two_cycles);
   if (linking.pairs() > Tunables::links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
   Verdict outcome = linking.find(steps, m_noise.seed(), m_budget.deadline());
   m_budget.add(linking.steps());
@@ -40,8 +39,8 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
   std::vector<Id> renamed(nodes.size());
   std::unordered_map<Id, Id> back;
   for (std::uint32_t x = static_cast<std::uint32_t>(nodes.size()); x-- > 0;) {
-    const Linking::Node& n = nodes[x];
-    if (n.kind == Linking::Kind::Atom) {
+    const Net_search::Node& n = nodes[x];
+    if (n.kind == Proof_structure::Kind::Atom) {
       renamed[x] = m_formulas.literal(n.negated, std::string(1, ' ').append(std::to_string(std::min(x, linking.partner(x)))));
       back[renamed[x]] = formula_of[x];
     } else if (n.children.empty()) {
@@ -49,7 +48,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
     } else {
       std::vector<Id> list;
       for (std::uint32_t c : n.children) list.push_back(renamed[c]);
-      renamed[x] = m_formulas.compound(n.kind == Linking::Kind::Par ? Tag::Par : Tag::Times, list);
+      renamed[x] = m_formulas.compound(n.kind == Proof_structure::Kind::Par ? Tag::Par : Tag::Times, list);
     }
   }
   std::vector<Id> renamed_roots;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "search/proof_structure.h"
+#include "search/trail.h"
+#include "search/verdict.h"
+
+namespace Prove {
+
+// A search for a proof net of a sequent of MLL with units: for the axiom links of its atoms and the
+// jumps of its bots, on its proof structure (search/proof_structure.h), contracted after each
+// choice with every name asked for forced links. The structure's pruning is sound, and a complete
+// linking that contracts to one part is a proof net: the search tries every linking that pruning
+// leaves, so finding none refutes the sequent. The atom with fewest partners goes first, a seed
+// orders the partners tried, and the bots jump once every atom is linked. A choice that failed is
+// taken back through the trail of what it wrote.
+class Net_search {
+ public:
+  struct Node {
+    Proof_structure::Kind kind;
+    std::uint32_t name;  // an atom's
+    bool negated;        // an atom's
+    std::vector<std::uint32_t> children;
+  };
+
+  // The sequent's formulas as trees: the roots are the nodes [0, roots), and the rest follow level
+  // by level, each node's children side by side, as the structure numbers them breadth first.
+  // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for.
+  Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles = true);
+  Net_search(const Net_search&) = delete;  // the structure writes to its own trail
+  Net_search& operator=(const Net_search&) = delete;
+
+  // Looks for a proof net within `steps`; when found, partner() gives each atom's link.
+  Verdict find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline);
+  std::uint32_t partner(std::uint32_t atom_node) const { return m_found[atom_node]; }  // after a net was found
+  std::size_t steps() const { return m_steps; }  // taken by every find() so far
+  std::size_t atoms() const { return m_structure.atom_count(); }
+  std::size_t pairs() const;  // of atoms that may be linked: per name, positive ones times negated ones
+
+ private:
+  using Choices = std::vector<std::pair<std::uint64_t, std::uint32_t>>;  // in the seed's order
+
+  static Proof_structure structure_of(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles);
+  Verdict search(std::size_t depth);
+  Verdict jump(std::size_t depth);  // with every atom linked: the next bot to each part in turn, or the end
+  // The unlinked atom with fewest partners outside its part, and those partners into m_candidates.
+  std::uint32_t choose();
+  Verdict try_each(Choices& choices, std::size_t depth, bool link, std::uint32_t from);  // each choice in turn
+  Choices& choices(std::size_t depth);
+  bool tick();  // false once the steps or the time have run out
+  std::uint64_t noise();
+
+  Proof_structure m_structure;
+  Trail m_trail;
+  std::deque<Choices> m_choices;       // per depth of the search: the choices left there
+  std::vector<std::uint32_t> m_found;  // per node: the atom node it is linked to, once a net is found
+  std::vector<std::uint32_t> m_partners, m_candidates;             // scratch
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: a name's unlinked atoms and their parts
+  std::size_t m_nodes;
+  std::size_t m_steps = 0, m_end = 0;
+  std::uint64_t m_random = 0;
+  std::chrono::steady_clock::time_point m_deadline;
+};
+
+}  // namespace Prove
