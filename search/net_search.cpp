@@ -5,13 +5,13 @@
 
 namespace Prove {
 
-Net_search::Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles)
-    : m_structure(structure_of(nodes, roots, two_cycles)), m_nodes(nodes.size()) {
+Net_search::Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles)
+    : m_structure(structure_of(nodes, roots, two_cycles, switching_cycles)), m_nodes(nodes.size()) {
   m_structure.record_to(&m_trail);
 }
 
 // The names numbered in the order they first occur.
-Proof_structure Net_search::structure_of(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles) {
+Proof_structure Net_search::structure_of(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles) {
   std::unordered_map<std::uint32_t, std::uint32_t> local;
   std::vector<std::uint32_t> name_of(nodes.size(), 0);
   for (std::size_t x = 0; x < nodes.size(); ++x)
@@ -23,7 +23,10 @@ Proof_structure Net_search::structure_of(const std::vector<Node>& nodes, std::si
     return Proof_structure::Shape{nodes[x].kind, nodes[x].negated, name_of[x], nodes[x].children};
   };
   return Proof_structure(root_nodes, local.size(), nodes.size(), shape,
-                         {.two_cycles = two_cycles, .contraction = Proof_structure::Contraction::Every_name, .breadth_first = true});
+                         {.two_cycles = two_cycles,
+                          .contraction = Proof_structure::Contraction::Every_name,
+                          .breadth_first = true,
+                          .switching_cycles = switching_cycles});
 }
 
 std::size_t Net_search::pairs() const {

@@ -31,8 +31,9 @@ class Net_search {
 
   // The sequent's formulas as trees: the roots are the nodes [0, roots), and the rest follow level
   // by level, each node's children side by side, as the structure numbers them breadth first.
-  // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for.
-  Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles = true);
+  // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for;
+  // `switching_cycles`: whether every cycle that some switching keeps is (search/switching_cycles.h).
+  Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles = true, bool switching_cycles = false);
   Net_search(const Net_search&) = delete;  // the structure writes to its own trail
   Net_search& operator=(const Net_search&) = delete;
 
@@ -46,7 +47,7 @@ class Net_search {
  private:
   using Choices = std::vector<std::pair<std::uint64_t, std::uint32_t>>;  // in the seed's order
 
-  static Proof_structure structure_of(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles);
+  static Proof_structure structure_of(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles);
   Verdict search(std::size_t depth);
   Verdict jump(std::size_t depth);  // with every atom linked: the next bot to each part in turn, or the end
   // The unlinked atom with fewest partners outside its part, and those partners into m_candidates.

@@ -7,7 +7,7 @@
 
 namespace Prove {
 
-Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) {
+Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, bool exact) {
   // The sequent's formulas as trees of occurrences, parents before children.
   std::vector<Net_search::Node> nodes;
   std::vector<Id> formula_of;
@@ -26,7 +26,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps) 
     }
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  Net_search linking(nodes, roots.size(), m_techniques.two_cycles);
+  Net_search linking(nodes, roots.size(), m_techniques.two_cycles, exact && m_techniques.switching_cycles);
   if (linking.pairs() > Tunables::links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
   Verdict outcome = linking.find(steps, m_noise.seed(), m_budget.deadline());
   m_budget.add(linking.steps());

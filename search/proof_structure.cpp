@@ -63,6 +63,7 @@ bool Proof_structure::set_label(std::uint32_t node, std::int32_t label) {
 bool Proof_structure::contract() {
   if (m_settled) return true;  // the same structure as when last contracted, to which nothing more is forced
   if (!(m_contraction == Contraction::Touched ? contract_touched() : contract_every_name())) return false;
+  if (m_switching_cycles && switching_cycle()) return false;
   put(m_settled, true);
   return true;
 }

@@ -42,6 +42,9 @@ class Proof_structure {
     bool two_cycles = true;  // whether cycles of two premise edges are looked for
     Contraction contraction = Contraction::Touched;
     bool breadth_first = false;  // the occurrences numbered level by level; else as a walk with a stack meets them
+    // Whether every contraction ends with the exact test for a cycle that some switching keeps
+    // (search/switching_cycles.h), beyond those of two edges.
+    bool switching_cycles = false;
   };
   static constexpr std::int32_t no_label = -1;
   static constexpr std::uint32_t none = UINT32_MAX;
@@ -170,6 +173,7 @@ class Proof_structure {
   // The premise edges of the pars not yet merged, into m_edges: false on a premise in its par's own
   // part, or on two edges of different pars between the same two parts.
   bool note_premise_edges();
+  bool switching_cycle() const;  // on the premise edges as last noted: see Settings::switching_cycles
   // Merges each par whose premises all lead to one part with it: whether any merged; false on a cycle.
   bool merge_pars(bool& merged);
   // Links each atom of the name that has exactly one partner outside its own part, while no sign has
@@ -192,6 +196,7 @@ class Proof_structure {
   std::uint32_t m_open_atoms = 0;
   std::uint32_t m_open_bots = 0;
   bool m_two_cycles;  // whether cycles of two premise edges are looked for
+  bool m_switching_cycles;
   Contraction m_contraction;
   bool m_units = false;
   bool m_settled = false;  // contracted, and nothing merged, linked, jumped or labelled since
@@ -201,7 +206,7 @@ class Proof_structure {
 template <class Shape_of>
 Proof_structure::Proof_structure(std::span<const std::uint32_t> roots, std::size_t name_count, std::size_t nodes,
                                  const Shape_of& shape, Settings settings)
-    : m_two_cycles(settings.two_cycles), m_contraction(settings.contraction) {
+    : m_two_cycles(settings.two_cycles), m_switching_cycles(settings.switching_cycles), m_contraction(settings.contraction) {
   Build& build = begin(nodes);
   auto& walk = build.walk;
   for (std::uint32_t id : roots) walk.push_back({id, node()});

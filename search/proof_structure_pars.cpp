@@ -1,4 +1,5 @@
 #include "search/proof_structure.h"
+#include "search/switching_cycles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,20 @@ bool Proof_structure::note_premise_edges() {
   m_neighbours.resize(2 * m_edges.size());
   for (const Edge& e : m_edges) m_neighbours[--m_first_neighbour[e.low]] = e.high, m_neighbours[--m_first_neighbour[e.high]] = e.low;
   return true;
+}
+
+bool Proof_structure::switching_cycle() const {
+  if (m_edges.empty()) return false;
+  std::vector<std::uint32_t> parts;  // the parts the edges join, numbered from 0 for the test
+  for (const Edge& e : m_edges) parts.push_back(e.low), parts.push_back(e.high);
+  std::sort(parts.begin(), parts.end());
+  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+  auto number = [&](std::uint32_t part) {
+    return static_cast<std::uint32_t>(std::lower_bound(parts.begin(), parts.end(), part) - parts.begin());
+  };
+  std::vector<Coloured_edge> edges;
+  for (const Edge& e : m_edges) edges.push_back({number(e.low), number(e.high), e.par});
+  return has_switching_cycle(parts.size(), edges);
 }
 
 }  // namespace Prove

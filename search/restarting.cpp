@@ -26,7 +26,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
     m_noise.reseed(noise.seed());  // the search for a proof net takes the attempt's way
     if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
       std::size_t before = m_budget.steps();
-      Verdict by_links = decide_by_links(sequent, links_budget);
+      Verdict by_links = decide_by_links(sequent, links_budget, links_budget >= Tunables::root_switching_from);
       if (by_links != Verdict::Unknown) return by_links == Verdict::Derivable;
       links_steps += m_budget.steps() - before;
       links = m_budget.steps() > before;  // none taken: its names repeat too often for it

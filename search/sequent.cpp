@@ -6,7 +6,7 @@
 namespace Prove {
 
 Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets, std::size_t memory)
-    : Sequent_prover(deadline, Techniques{with_nets, with_nets, with_nets}, memory) {}
+    : Sequent_prover(deadline, Techniques{with_nets, with_nets, with_nets, with_nets}, memory) {}
 
 Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory)
     : m_budget(deadline), m_formulas(m_budget, memory), m_memory(memory), m_techniques(techniques) {

@@ -58,6 +58,7 @@ class Sequent_prover {
     bool nets = true;          // small sequents decided through their proof nets first
     bool two_cycles = true;    // cycles of two premise edges, or of a premise edge and a link, refute
     bool root_linking = true;  // the root's proof nets searched between attempts, with a budget that doubles
+    bool switching_cycles = true;  // there, on its longer runs, every cycle that some switching keeps prunes
     std::size_t root_linking_from = Tunables::links_most_formulas + 1;  // formulas of the root: smaller ones get the per-sequent one
   };
   Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory = default_memory);
@@ -105,8 +106,10 @@ class Sequent_prover {
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
   // choice of partners, and its proof recorded for the sequents it proves under their own names.
-  // Unknown when `steps` run out first.
-  Verdict decide_by_links(const Sequent& sequent, std::size_t steps);
+  // Unknown when `steps` run out first. With `exact`, every cycle that some switching keeps prunes
+  // (Techniques::switching_cycles): worth its cost on the root's long searches, not on small sequents
+  // nor on the root's first short ones.
+  Verdict decide_by_links(const Sequent& sequent, std::size_t steps, bool exact = false);
   Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
 

@@ -45,6 +45,12 @@ inline constexpr std::size_t links_most_formulas = 24;
 // they have: its first budget, doubled at each run. Run to its end, it refutes exactly; on the
 // near-misses of 200 and 300 atoms, a few thousand steps refute most.
 inline constexpr std::size_t root_links_first = 1024;
+// From this budget on, the root's search for a proof net also prunes every cycle that some
+// switching keeps. Paired whole-process runs against the search without it: the near-misses known
+// not derivable (34 structures of 100 and 200 atoms) take 1.64 times less CPU; from its first
+// budget on, derivable ones of 200 and 500 atoms with six names took 11 to 15% more, and from this
+// budget on they take the same within 3%.
+inline constexpr std::size_t root_switching_from = 4 * root_links_first + 1;
 // A step of the search for a proof net walks the whole structure: it weighs as much as a step of
 // the focused search per this many nodes. Measured on near-misses of 200 and 500 atoms: a step of
 // it 20 and 67 us, a step of the focused search about 4 us, with 250 and 612 nodes.

@@ -195,7 +195,7 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
 TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
   Prove::Sequent_prover::Techniques with, without;
   with.root_linking_from = 0;
-  without.two_cycles = without.root_linking = false;
+  without.two_cycles = without.root_linking = without.switching_cycles = false;
   int derivable = 0, refuted = 0;
   for (int atoms = 12; atoms <= 60; atoms += 12)
     for (std::uint64_t seed = 0; seed < 50; ++seed)
