@@ -105,10 +105,16 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
     std::vector<Instance> offered;
     if (m_numbered) {
       offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
-    } else {  // the first instance will do
-      rule->each_instance(s, [&](Instance&& instance) {
-        if (offered.empty()) offered.push_back(std::move(instance));
-      });
+    } else {  // the first instance will do: the walk ends there, before the paths of the others,
+              // which on a deep chain come to its depth squared
+      struct Found {};
+      try {
+        rule->each_instance(s, [&](Instance&& instance) {
+          offered.push_back(std::move(instance));
+          throw Found{};
+        });
+      } catch (const Found&) {
+      }
     }
     weigh(offered.size());
     if (offered.empty()) continue;

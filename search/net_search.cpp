@@ -40,11 +40,6 @@ bool Net_search::tick() {
   return std::chrono::steady_clock::now() <= m_deadline;  // a step can be long: look every time
 }
 
-std::uint64_t Net_search::noise() {
-  m_random ^= m_random << 13, m_random ^= m_random >> 7, m_random ^= m_random << 17;
-  return m_random;
-}
-
 Net_search::Choices& Net_search::choices(std::size_t depth) {
   while (m_choices.size() <= depth) m_choices.emplace_back();
   m_choices[depth].clear();
@@ -57,7 +52,7 @@ Verdict Net_search::search(std::size_t depth) {
   if (m_structure.open_atoms() == 0) return jump(depth);
   std::uint32_t best = choose();
   Choices& order = choices(depth);
-  for (std::uint32_t b : m_candidates) order.push_back({noise(), b});
+  for (std::uint32_t b : m_candidates) order.push_back({m_noise.draw(), b});
   return try_each(order, depth, true, best);
 }
 
@@ -74,7 +69,7 @@ Verdict Net_search::jump(std::size_t depth) {
   std::uint32_t own = m_structure.bot_part(bot);
   Choices& targets = choices(depth);
   for (std::uint32_t x = 0; x < m_structure.size(); ++x)
-    if (m_structure.part(x) == x && x != own) targets.push_back({noise(), x});
+    if (m_structure.part(x) == x && x != own) targets.push_back({m_noise.draw(), x});
   return try_each(targets, depth, false, bot);
 }
 
@@ -107,7 +102,7 @@ std::uint32_t Net_search::choose() {
           m_partners.push_back(b);
           if (m_partners.size() > (best_key >> 32)) break;  // more than the best so far: not taken
         }
-        std::uint64_t key = std::uint64_t{m_partners.size()} << 32 | (noise() & 0xffffffffu);
+        std::uint64_t key = std::uint64_t{m_partners.size()} << 32 | (m_noise.draw() & 0xffffffffu);
         if (key < best_key) best_key = key, best = a, m_candidates = m_partners;
       }
   }
@@ -117,7 +112,7 @@ std::uint32_t Net_search::choose() {
 Verdict Net_search::find(std::size_t steps, std::uint64_t seed, std::chrono::steady_clock::time_point deadline) {
   m_deadline = deadline;
   m_end = m_steps + steps;
-  m_random = seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL;
+  m_noise = Noise(seed, seed * 0x9e3779b97f4a7c15ULL + 0x2545f4914f6cdd1dULL, false);  // never quiet: every order a draw
   m_found.clear();
   m_trail.undo(0);  // the structure as it was built
   return search(0);

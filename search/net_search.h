@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/noise.h"
 #include "search/proof_structure.h"
 #include "search/trail.h"
 #include "search/verdict.h"
@@ -55,7 +56,6 @@ class Net_search {
   Verdict try_each(Choices& choices, std::size_t depth, bool link, std::uint32_t from);  // each choice in turn
   Choices& choices(std::size_t depth);
   bool tick();  // false once the steps or the time have run out
-  std::uint64_t noise();
 
   Proof_structure m_structure;
   Trail m_trail;
@@ -65,7 +65,7 @@ class Net_search {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_open[2];  // scratch: a name's unlinked atoms and their parts
   std::size_t m_nodes;
   std::size_t m_steps = 0, m_end = 0;
-  std::uint64_t m_random = 0;
+  Noise m_noise;
   std::chrono::steady_clock::time_point m_deadline;
 };
 

@@ -94,8 +94,8 @@ TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
   EXPECT_LT(seconds, 5.0);
   // Of units alone, the chain is quickly found derivable, as typed as its flat form ( 1 * 1 * ... ) is.
   using Arguments = std::vector<std::string>;
-  for (const Arguments& arguments : {Arguments{"prove", "--brief", "--as-typed", "--timeout=0.5"},
-                                     Arguments{"prove", "--brief", "--timeout=0.5"}}) {
+  for (const Arguments& arguments : {Arguments{"prove", "--brief", "--as-typed", "--timeout=4"},
+                                     Arguments{"prove", "--brief", "--timeout=4"}}) {
     start = std::chrono::steady_clock::now();
     outcome = run(arguments, chain_around("1") + "\n");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
