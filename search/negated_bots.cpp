@@ -16,14 +16,9 @@ using Types::Kind;
 // 1s. So a derivable s makes it derivable, and a refutation of it refutes s; without -bot, the prover
 // decides its flat form.
 Structure with_ones_for_negated_bots(const Structure& s) {
-  if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot" ? Structure::atom("1") : s;
-  std::vector<Structure> elements;
-  bool changed = false;  // a subtree without -bot comes back as the same node, and so does s
-  for (const Structure& e : s.elements()) {
-    elements.push_back(with_ones_for_negated_bots(e));
-    changed = changed || !elements.back().same_node(e);
-  }
-  return changed ? Structure::compound(s.kind(), std::move(elements)) : s;
+  return with_atoms_replaced(s, [](const Structure& a) {
+    return a.kind() == Kind::NegAtom && a.name() == "bot" ? Structure::atom("1") : a;
+  });
 }
 
 namespace {

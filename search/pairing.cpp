@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "rules/atoms.h"
 #include "rules/canonical.h"
+#include "search/negated_bots.h"
 #include "search/tunables.h"
 
 namespace Prove {
@@ -17,40 +19,14 @@ bool is_negated_bot(const Structure& a) { return a.kind() == Kind::NegAtom && a.
 // The name of the j-th -bot once renamed: a leading blank, which no input holds.
 std::string pair_name(std::size_t j) { return " bot" + std::to_string(j); }
 
-void count_bots(const Structure& s, std::size_t& negated, std::size_t& plain) {
-  if (s.is_atom()) {
-    negated += is_negated_bot(s);
-    plain += s.is_atom_named("bot");
-    return;
-  }
-  for (const Structure& e : s.elements()) count_bots(e, negated, plain);
-}
-
-// s with the -bots and the bots paired with them renamed; `partner`: per bot, depth first, the -bot
-// it leaves with or SIZE_MAX. A subtree without either comes back as the same node.
-Structure rename(const Structure& s, const std::vector<std::size_t>& partner, std::size_t& negated, std::size_t& plain) {
-  if (is_negated_bot(s)) return Structure::atom(pair_name(negated++));
-  if (s.is_atom_named("bot")) {
-    std::size_t j = partner[plain++];
-    return j == SIZE_MAX ? s : Structure::neg_atom(pair_name(j));
-  }
-  if (s.is_atom()) return s;
-  std::vector<Structure> elements;
-  bool changed = false;
-  for (const Structure& e : s.elements()) {
-    elements.push_back(rename(e, partner, negated, plain));
-    changed = changed || !elements.back().same_node(e);
-  }
-  return changed ? Structure::compound(s.kind(), std::move(elements)) : s;
-}
-
 }  // namespace
 
 Bot_pairings::Bot_pairings(const Structure& s) : m_s(s) {
-  std::size_t negated = 0, plain = 0;
-  count_bots(s, negated, plain);
+  Bot_counts counts = count_bots(s);
+  auto negated = static_cast<std::size_t>(counts.negated_bots), plain = static_cast<std::size_t>(counts.bots);
+  m_bots = plain;
   if (negated == 0 || negated > plain) return;
-  // Every injective choice of a bot per -bot, in order, while there are no more than `most`.
+  // Every injective choice of a bot per -bot, in order, while there are no more than the table allows.
   std::vector<std::size_t> choice;
   std::vector<bool> taken(plain, false);
   auto extend = [&](auto& self) -> bool {
@@ -71,26 +47,22 @@ Bot_pairings::Bot_pairings(const Structure& s) : m_s(s) {
 }
 
 Structure Bot_pairings::renamed(std::size_t i) const {
-  std::size_t negated = 0, plain = 0;
-  count_bots(m_s, negated, plain);
-  std::vector<std::size_t> partner(plain, SIZE_MAX);
+  std::vector<std::size_t> partner(m_bots, SIZE_MAX);  // per bot, depth first: the -bot it leaves with
   for (std::size_t j = 0; j < m_choices[i].size(); ++j) partner[m_choices[i][j]] = j;
-  negated = plain = 0;
-  return sort_structure(rename(m_s, partner, negated, plain));
+  std::size_t negated = 0, plain = 0;
+  return sort_structure(with_atoms_replaced(m_s, [&](const Structure& a) {
+    if (is_negated_bot(a)) return Structure::atom(pair_name(negated++));
+    if (!a.is_atom_named("bot")) return a;
+    std::size_t j = partner[plain++];
+    return j == SIZE_MAX ? a : Structure::neg_atom(pair_name(j));
+  }));
 }
 
 Structure Bot_pairings::named_back(const Structure& r) {
-  if (r.is_atom()) {
-    if (r.name().rfind(" bot", 0) != 0) return r;
-    return r.kind() == Kind::Atom ? Structure::neg_atom("bot") : Structure::atom("bot");
-  }
-  std::vector<Structure> elements;
-  bool changed = false;
-  for (const Structure& e : r.elements()) {
-    elements.push_back(named_back(e));
-    changed = changed || !elements.back().same_node(e);
-  }
-  return changed ? Structure::compound(r.kind(), std::move(elements)) : r;
+  return with_atoms_replaced(r, [](const Structure& a) {
+    if (a.name().rfind(" bot", 0) != 0) return a;
+    return a.kind() == Kind::Atom ? Structure::neg_atom("bot") : Structure::atom("bot");
+  });
 }
 
 }  // namespace Prove

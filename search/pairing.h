@@ -25,6 +25,7 @@ class Bot_pairings {
 
  private:
   Structure m_s;
+  std::size_t m_bots = 0;  // the bots of s
   std::vector<std::vector<std::size_t>> m_choices;  // per pairing: per -bot, the bot it leaves with (depth first)
 };
 
