@@ -13,6 +13,7 @@
 #include "lexer/lexer.h"
 #include "rules/history.h"
 #include "search/search.h"
+#include "types/console.h"
 
 namespace Prove {
 
@@ -34,7 +35,7 @@ void write_text(Console& io, const Prove_outcome& o) {
     io.write(syntax_error_line(o) + "\n");
     return;
   }
-  if (o.reading.formula) io.write("structure: " + without_trailing_blank(*o.reading.structure) + "\n");
+  if (o.reading.formula) io.write("structure: " + Types::to_console_line(*o.reading.structure) + "\n");
   io.write(verdict_word(o) + "\n");
   if (o.reason) io.write(*o.reason + "\n");
   if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
@@ -67,11 +68,15 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console& confirm = options.answers || options.brief || options.json ? aside : io;
   Export_target exports{folder, 1, options.latex, options.svg};
   Race race;
-  Decide_options how{options.timeout_seconds, options.max_depth, options.as_typed,
-                     !options.brief || options.latex || options.svg, options.answers || options.json, !options.brief};
-  auto search = [&](const Structure& s, Clock::time_point deadline, bool with_moves, bool numbered) {
-    return race.run(s, deadline, with_moves, numbered);
-  };
+  Want want = options.answers || options.json                  ? Want::Numbered_moves
+              : !options.brief || options.latex || options.svg ? Want::Moves
+                                                               : Want::Verdict;
+  Decide_options how{.timeout_seconds = options.timeout_seconds,
+                     .max_depth = options.max_depth,
+                     .as_typed = options.as_typed,
+                     .want = want,
+                     .explain = !options.brief};
+  auto search = [&](const Structure& s, const Search_request& request) { return race.run(s, request); };
   bool bad_input = false, refuted = false, unknown = false;
   auto decide = [&](const std::string& text) {
     Prove_outcome o = decide_line(text, how, search);

@@ -30,7 +30,7 @@ std::string reason_text(const Reason& r) {
     case Reason::Kind::Negated_bots:
       return "atom " + r.name + " occurs " + occurrences(r.positive) + ", -" + r.name + " " + occurrences(r.negated);
     case Reason::Kind::Measure: return "the measure is " + std::to_string(r.measure) + "; a derivable structure has measure 1";
-    case Reason::Kind::Stuck: return "no rule applies to " + without_trailing_blank(r.stuck);
+    case Reason::Kind::Stuck: return "no rule applies to " + Types::to_console_line(r.stuck);
   }
   return {};
 }
@@ -68,11 +68,12 @@ class Decider {
   }
 
  private:
-  bool with_moves() const { return m_options.with_moves; }
+  bool with_moves() const { return wants_moves(m_options.want); }
 
-  Search_result search(const Structure& s, Clock::time_point deadline) {
-    return m_searcher(s, deadline, m_options.with_moves, m_options.numbered);
+  Search_result search(const Structure& s, Clock::time_point deadline, Want want) {
+    return m_searcher(s, {.want = want, .deadline = deadline});
   }
+  Search_result search(const Structure& s, Clock::time_point deadline) { return search(s, deadline, m_options.want); }
 
   void take(Prove_outcome& o, Search_result found, const Structure& start) {
     o.verdict = found.verdict;
@@ -81,7 +82,7 @@ class Decider {
     o.moves = std::move(found.moves);
     o.history = history_of(start, o.moves);
     bool as_given = !o.reading.formula && structural_equal(start, *o.reading.structure);
-    o.start_text = as_given ? o.input : without_trailing_blank(start);
+    o.start_text = as_given ? o.input : Types::to_console_line(start);
   }
 
   // The flat form decides; a derivable one's derivation starts from the structure as typed when
@@ -113,10 +114,10 @@ class Decider {
     if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds)))
       o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
-    if (!m_options.as_typed || !balanced(typed) || twice_measure(typed) != 2) return;  // the flat form has the same counts
+    if (!m_options.as_typed || !has_unit_invariants(typed)) return;  // the flat form has the same counts
     Structure flat = canonical_form(typed);
     if (!structural_equal(flat, typed) &&
-        m_searcher(flat, deadline_after(m_options.timeout_seconds), false, false).verdict == Verdict::Derivable)
+        search(flat, deadline_after(m_options.timeout_seconds), Want::Verdict).verdict == Verdict::Derivable)
       o.flat_hint = flat;
   }
 
@@ -136,17 +137,12 @@ std::string verdict_word(const Prove_outcome& o) {
 }
 
 std::optional<std::string> flat_note(const Prove_outcome& o) {
-  if (o.flat_hint) return "its flat form is derivable: " + without_trailing_blank(*o.flat_hint);
+  if (o.flat_hint) return "its flat form is derivable: " + Types::to_console_line(*o.flat_hint);
   if (o.flat_start == Flat_start::No) return std::nullopt;
-  std::string flat = without_trailing_blank(*o.decided);
+  std::string flat = Types::to_console_line(*o.decided);
   if (o.flat_start == Flat_start::Typed_not_derivable)
     return "as typed the dialogue cannot reach 1; its flat form is derivable: " + flat;
   return "as typed it was not decided in time; its flat form is derivable: " + flat;
-}
-
-std::string without_trailing_blank(const Structure& s) {
-  std::string form = Types::to_console(s);
-  return form.substr(0, form.find_last_not_of(' ') + 1);
 }
 
 std::vector<std::string> answer_lines(const Prove_outcome& o) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/menu.h"
+#include "types/console.h"
 
 namespace Prove {
 
@@ -14,14 +15,14 @@ json optional_text(const std::optional<std::string>& text) { return text ? json(
 
 json derivation(const Prove_outcome& o) {
   json steps = json::array();
-  steps.push_back({{"rule", nullptr}, {"structure", without_trailing_blank(o.history.steps.front().structure)}});
+  steps.push_back({{"rule", nullptr}, {"structure", Types::to_console_line(o.history.steps.front().structure)}});
   for (const Move& m : o.moves) {
     const Rule* rule = menu[m.menu_choice].rule;
     steps.push_back({{"rule", rule ? std::string(rule->label) : std::string("backtrack")},
                      {"choice", m.menu_choice},
                      {"instance", m.number},
                      {"offered", m.offered},
-                     {"structure", without_trailing_blank(m.result)}});
+                     {"structure", Types::to_console_line(m.result)}});
   }
   return steps;
 }
@@ -35,7 +36,7 @@ std::string json_line(const Prove_outcome& o) {
     line["column"] = o.reading.column;
     line["expected"] = o.reading.expected;
   } else {
-    line["structure"] = without_trailing_blank(*o.decided);
+    line["structure"] = Types::to_console_line(*o.decided);
     line["reason"] = optional_text(o.reason);
     line["note"] = optional_text(flat_note(o));
   }

@@ -33,18 +33,15 @@ struct Prove_outcome {           // what `prove` found about one line
   std::vector<std::shared_ptr<void>> scratch;  // what the searches built: freed once the verdict is out
 };
 
-// One search of a structure, with its moves (numbered as the listings number them, or not) or only
-// its verdict: search() on one lane, or lanes side by side.
-using Searcher = std::function<Search_result(const Structure& s, std::chrono::steady_clock::time_point deadline,
-                                             bool with_moves, bool numbered)>;
+// One search of a structure as the request asks: search() on one lane, or lanes side by side.
+using Searcher = std::function<Search_result(const Structure& s, const Search_request& request)>;
 
 struct Decide_options {
   double timeout_seconds = 10;  // for the line, all its searches together
   std::size_t max_depth = Parser::max_nesting;  // brackets a line may open at once
-  bool as_typed = false;   // the dialogue's choices from the structure as typed decide, not its flat form
-  bool with_moves = true;  // the derivation is wanted, not only the verdict
-  bool numbered = false;   // the moves carry their numbers in the listings, to be typed
-  bool explain = true;     // a structure not derivable gets its reason, when cheap to tell
+  bool as_typed = false;  // the dialogue's choices from the structure as typed decide, not its flat form
+  Want want = Want::Moves;  // the verdict alone, the derivation, or the derivation to be typed
+  bool explain = true;    // a structure not derivable gets its reason, when cheap to tell
 };
 
 // Reads the line and decides it as `quillet prove` does: the flat form decides, and a derivable
@@ -57,7 +54,6 @@ std::string verdict_word(const Prove_outcome& outcome);  // "derivable", "not de
 // What the flat form says where the structure as typed differs: why the derivation starts from it,
 // or, as typed, that it is derivable when the structure is not.
 std::optional<std::string> flat_note(const Prove_outcome& outcome);
-std::string without_trailing_blank(const Structure& s);  // the console form, as a line to type
 std::vector<std::string> answer_lines(const Prove_outcome& outcome);  // what to type to replay the derivation
 
 }  // namespace Prove

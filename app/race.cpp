@@ -9,16 +9,6 @@
 
 namespace Prove {
 
-namespace {
-
-Search_result run_lane(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
-                       Lane lane) {
-  if (with_moves) return search(typed, deadline, numbered, std::move(lane));
-  return verdict_of(typed, deadline, std::move(lane));
-}
-
-}  // namespace
-
 std::size_t Race::processors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -38,17 +28,20 @@ Race::~Race() {
   m_threads.clear();  // each joins its thread
 }
 
-Search_result Race::run(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered) {
-  if (m_lanes == 1) return run_lane(typed, deadline, with_moves, numbered, {});
+Search_result Race::run(const Structure& typed, const Search_request& request) {
+  Search_request own_request = request;
+  own_request.lane = {};
+  if (m_lanes == 1) return search(typed, own_request);
   m_winner = -1;
   bool posted = false;
   auto slow = [&] {
-    post(Job{&typed, deadline, with_moves, numbered});
+    post(Job{&typed, own_request});
     posted = true;
   };
+  own_request.lane = Lane{.index = 0, .winner = &m_winner, .slow = slow, .slow_after = m_slow_after};
   Search_result own;
   try {
-    own = run_lane(typed, deadline, with_moves, numbered, Lane{0, &m_winner, slow, m_slow_after});
+    own = search(typed, own_request);
   } catch (...) {
     if (posted) finish();
     throw;
@@ -96,7 +89,9 @@ void Race::serve(int index) {
     Search_result result;
     try {  // everything this lane builds is its own, and is gone or handed over before it reports
       Structure typed = unshared_copy(*job.typed);
-      result = run_lane(typed, job.deadline, job.with_moves, job.numbered, Lane{index, &m_winner, nullptr, {}});
+      Search_request request = job.request;
+      request.lane = Lane{.index = index, .winner = &m_winner, .slow = nullptr};
+      result = search(typed, request);
       if (result.verdict != Verdict::Unknown) {
         result.scratch.reset();  // the moves it shares nodes with go to another thread
         found = std::move(result);

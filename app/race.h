@@ -36,14 +36,13 @@ class Race {
 
   static std::size_t processors();  // the processors this process may run on, at least 1
 
-  // search() of the structure, or only its verdict when `with_moves` is false.
-  Search_result run(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered);
+  // search() of the structure as the request asks, on the lanes; the request's own lane is not read.
+  Search_result run(const Structure& typed, const Search_request& request);
 
  private:
   struct Job {
     const Structure* typed;  // lane 0's, held until every lane has finished
-    std::chrono::steady_clock::time_point deadline;
-    bool with_moves, numbered;
+    Search_request request;
   };
 
   void post(Job job);  // lane 0 is slow: the other lanes take the structure up

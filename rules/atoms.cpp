@@ -138,6 +138,23 @@ std::optional<Imbalance> first_imbalance(const Structure& s) {
 
 bool balanced(const Structure& s) { return !first_imbalance(s); }
 
+long twice_measure(const Structure& s) {
+  switch (s.kind()) {
+    case Kind::NegAtom: return s.name() == "bot" ? 2 : 1;
+    case Kind::Atom: return s.name() == "1" ? 2 : s.name() == "bot" ? 0 : 1;
+    case Kind::Par:
+    case Kind::Times: {
+      long sum = 0;
+      for (const Structure& e : s.elements()) sum += twice_measure(e);
+      long k = static_cast<long>(s.elements().size());
+      return s.kind() == Kind::Par ? sum : sum - 2 * (k - 1);
+    }
+  }
+  return 0;
+}
+
+bool has_unit_invariants(const Structure& s) { return balanced(s) && twice_measure(s) == 2; }
+
 Bot_counts count_bots(const Structure& s) {
   Bot_counts counts;
   for_each_atom(s, [&](const Structure& atom) {

@@ -59,6 +59,10 @@ struct Imbalance {  // of one name: its positive and negated occurrences, which 
 std::optional<Imbalance> first_imbalance(const Structure& s);
 // For each atom name other than 1 and bot, as many positive as negated occurrences: every rule keeps it.
 bool balanced(const Structure& s);
+// The measure M, an invariant every rule keeps, which is 1 for the unit (balanced() is the other).
+long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, other atoms 1, times of k: sum - 2(k-1)
+// Balanced and of measure 1, as the unit is: what a derivable structure must be.
+bool has_unit_invariants(const Structure& s);
 
 struct Bot_counts {  // a -bot goes only with a bot (ai), a bot also alone (u1) or with a 1
   long bots = 0, negated_bots = 0;

@@ -7,8 +7,8 @@
 
 namespace Prove {
 
-std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, bool numbered) {
-  Planner planner(prover, s, numbered);
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, Want want) {
+  Planner planner(prover, s, want);
   try {
     planner.run();
     return planner.moves();
@@ -23,7 +23,7 @@ std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& 
       for (std::size_t i = 0; i < offered.size() && !next; ++i) {
         prover.check_time();
         Move m{menu_number(*rule), i + 1, offered.size(), apply(*rule, offered[i], at)};
-        if (prover.derivable(m.result)) next = std::move(m);
+        if (prover.derivable(m.result) == Verdict::Derivable) next = std::move(m);
       }
       if (next) break;
     }

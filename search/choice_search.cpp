@@ -5,13 +5,13 @@
 
 #include "rules/atoms.h"
 #include "rules/canonical.h"
+#include "rules/choices.h"
 #include "rules/internal_error.h"
 #include "rules/menu.h"
 #include "search/negated_bots.h"
 #include "search/pairing.h"
 #include "search/plan.h"
 #include "search/reachability.h"
-#include "search/search.h"
 
 namespace Prove {
 
@@ -21,7 +21,7 @@ namespace {
 
 // The first of `count` tries to succeed, each weighed in rounds of growing allowances, so that no
 // long refutation holds up a short success beside it; nothing when every one fails. `attempt(i,
-// steps)`: whether try i succeeds, nothing when that takes more than `steps`.
+// steps)`: try i's verdict, Unknown when that takes more than `steps`.
 template <class Attempt>
 std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt) {
   std::vector<bool> settled(count, false);
@@ -30,10 +30,10 @@ std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt)
     std::size_t steps = Tunables::round_steps << (2 * std::min<std::size_t>(round, 24));
     for (std::size_t i = 0; i < count; ++i) {
       if (settled[i]) continue;
-      std::optional<bool> verdict = attempt(i, steps);
-      if (verdict == true) return i;
-      settled[i] = verdict.has_value();
-      open = open || !verdict;
+      Verdict verdict = attempt(i, steps);
+      if (verdict == Verdict::Derivable) return i;
+      settled[i] = verdict != Verdict::Unknown;
+      open = open || !settled[i];
     }
     if (!open) return std::nullopt;
   }
@@ -41,27 +41,28 @@ std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt)
 
 }  // namespace
 
-bool Choice_search::derivable(const Structure& s) {
-  if (s.is_atom_named("1")) return true;
+Verdict Choice_search::derivable(const Structure& s) {
+  if (s.is_atom_named("1")) return Verdict::Derivable;
   if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
   m_prover.check_time();  // each structure is walked whole, more than once, below
   if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
   Structure key = sort_structure(s);  // the rules do not care for the order of a list
   if (auto known = m_known.find(key); known != m_known.end()) return known->second;
-  if (m_open.count(key)) return false;
-  bool found = false;
+  if (m_open.count(key)) return Verdict::Not_derivable;  // on the current path: a way round, which derives nothing
+  Verdict found = Verdict::Not_derivable;
   std::optional<Move> unit = has_negated_bot(s) ? std::nullopt : neutral_unit(s);
   if (unit) {
     found = m_prover.derivable(unit->result);
-    if (found) m_moves.insert_or_assign(s, std::move(*unit));
+    if (found == Verdict::Derivable) m_moves.insert_or_assign(s, std::move(*unit));
   } else if (!partners_reachable(s, [&] { m_prover.check_time(); }) || refuted_with_ones(s)) {
     // refuted by counting, or with a 1 for each -bot
-  } else if (std::optional<bool> paired = by_pairings(s)) {
-    found = *paired;
+  } else if (Verdict paired = by_pairings(s); paired != Verdict::Unknown) {
+    found = paired;
   } else if (s.kind() == Kind::Times && s.elements().size() >= 2 && is_canonical(s)) {
-    found = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
-      return balanced(e) && twice_measure(e) == 2 && derivable(e);
+    bool each = std::all_of(s.elements().begin(), s.elements().end(), [&](const Structure& e) {
+      return has_unit_invariants(e) && derivable(e) == Verdict::Derivable;
     });
+    found = each ? Verdict::Derivable : Verdict::Not_derivable;
   } else {
     struct Open {  // on the current path while its choices are weighed, however that ends
       std::unordered_set<Structure, Types::Structure_hash>& open;
@@ -70,7 +71,7 @@ bool Choice_search::derivable(const Structure& s) {
     } on_path{m_open, key};
     m_open.insert(key);
     std::optional<Move> move = first_derivable(s);
-    found = move.has_value();
+    found = move ? Verdict::Derivable : Verdict::Not_derivable;
     if (move) m_moves.insert_or_assign(s, std::move(*move));
   }
   if ((m_known.size() + m_moves.size() + m_paired.size()) * m_entry_bytes > m_memory)
@@ -103,7 +104,7 @@ std::vector<Move> Choice_search::derivation(Structure s) {
 std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
   for (const Rule* rule : {&u1_rule, &u2_rule}) {
     std::vector<Instance> offered;
-    if (m_numbered) {
+    if (wants_numbers(m_want)) {
       offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
     } else {  // the first instance will do: the walk ends there, before the paths of the others,
               // which on a deep chain come to its depth squared
@@ -124,33 +125,33 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
   return std::nullopt;
 }
 
-std::optional<bool> Choice_search::by_pairings(const Structure& s) {
-  if (!is_canonical(s) || !has_negated_bot(s)) return std::nullopt;
+Verdict Choice_search::by_pairings(const Structure& s) {
+  if (!is_canonical(s) || !has_negated_bot(s)) return Verdict::Unknown;
   Bot_pairings pairings(s);
-  if (pairings.size() == 0) return std::nullopt;
+  if (pairings.size() == 0) return Verdict::Unknown;
   bool unfollowed = false;  // a pairing proved whose proof the dialogue's choices do not follow
   std::optional<std::size_t> proved = first_in_rounds(pairings.size(), [&](std::size_t i, std::size_t steps) {
     m_prover.check_time();  // each pairing is made whole
     Structure renamed = pairings.renamed(i);
-    std::optional<bool> verdict = m_prover.derivable_within(renamed, steps);
-    if (verdict != true) return verdict;
+    Verdict verdict = m_prover.derivable_within(renamed, steps);
+    if (verdict != Verdict::Derivable) return verdict;
     std::optional<std::vector<Move>> moves = follow_pairing(s, renamed);
     if (!moves) {
       unfollowed = true;
-      return std::optional<bool>(false);
+      return Verdict::Not_derivable;  // settled for the rounds: this pairing gives no derivation to follow
     }
     m_paired.insert_or_assign(s, std::move(*moves));
     return verdict;
   });
-  if (proved) return true;
-  if (unfollowed) return std::nullopt;  // the choices are searched
-  return false;
+  if (proved) return Verdict::Derivable;
+  if (unfollowed) return Verdict::Unknown;  // the choices are searched
+  return Verdict::Not_derivable;
 }
 
 std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& s, const Structure& renamed) {
   std::vector<Move> moves;
   Structure at = s;
-  for (const Move& m : canonical_derivation(m_prover, renamed, false)) {
+  for (const Move& m : canonical_derivation(m_prover, renamed, Want::Moves)) {
     if (!has_negated_bot(at)) break;  // the rest is the prover's, under the structure's own names
     const Rule& rule = *menu[m.menu_choice].rule;
     Structure wanted = sort_structure(Bot_pairings::named_back(m.result));
@@ -165,7 +166,8 @@ std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& 
 
 bool Choice_search::refuted_with_ones(const Structure& s) {
   if (!has_negated_bot(s)) return false;
-  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), Tunables::relaxed_steps) == false;
+  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), Tunables::relaxed_steps) ==
+         Verdict::Not_derivable;
 }
 
 // A choice whose result is derivable, the units rules first, then ai pairing the atoms whose name
@@ -204,13 +206,8 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
   std::optional<Move> found;
   first_in_rounds(options.size(), [&](std::size_t i, std::size_t steps) {
     Move m = move(options[i]);
-    std::optional<bool> verdict;
-    if (i < canonical) {
-      verdict = m_prover.derivable_within(m.result, steps);
-    } else {
-      verdict = derivable_within(m.result, steps);
-    }
-    if (verdict == true) found = std::move(m);
+    Verdict verdict = i < canonical ? m_prover.derivable_within(m.result, steps) : derivable_within(m.result, steps);
+    if (verdict == Verdict::Derivable) found = std::move(m);
     return verdict;
   });
   return found;

@@ -8,6 +8,7 @@
 
 #include "rules/rules.h"
 #include "search/move.h"
+#include "search/request.h"
 #include "search/sequent.h"
 
 namespace Prove {
@@ -21,15 +22,14 @@ namespace Prove {
 // the machine's memory.
 class Choice_search {
  public:
-  // `numbered`: whether each move found carries its number in the listing and the listing's size,
-  // which costs a preview of every choice of its rule; without, the verdict alone is wanted.
-  explicit Choice_search(Sequent_prover& prover, std::size_t memory = Sequent_prover::default_memory, bool numbered = true)
-      : m_prover(prover), m_memory(memory), m_numbered(numbered) {}
+  // `want`: with Numbered_moves each move found carries its number in the listing and the listing's
+  // size, which costs a preview of every choice of its rule.
+  Choice_search(Sequent_prover& prover, std::size_t memory, Want want) : m_prover(prover), m_memory(memory), m_want(want) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
   // root is decided element by element when no rule will reshape it: no rule moves anything between
-  // the elements of a canonical times.
-  bool derivable(const Structure& s);
+  // the elements of a canonical times. Derivable or Not_derivable; see Sequent_prover::derivable().
+  Verdict derivable(const Structure& s);
 
   // The moves of a derivable structure, up to the first canonical structure without -bot. Each step
   // is the move found for that very structure, in the order of its lists, numbered in its own
@@ -48,10 +48,10 @@ class Choice_search {
 
   // A choice that removes a unit where MLL sees no change and leaves a canonical structure, if any.
   std::optional<Move> neutral_unit(const Structure& s);
-  // For a canonical s with -bot: false when none of its pairings of -bots with bots is derivable (see
-  // search/pairing.h), true when one is and the dialogue's choices follow its proof; nothing when
-  // it has too many pairings to try or no proof found can be followed.
-  std::optional<bool> by_pairings(const Structure& s);
+  // For a canonical s with -bot: Not_derivable when none of its pairings of -bots with bots is
+  // derivable (see search/pairing.h), Derivable when one is and the dialogue's choices follow its
+  // proof; Unknown when it has too many pairings to try or no proof found can be followed.
+  Verdict by_pairings(const Structure& s);
   // The moves from s until its -bots are gone that follow the proof of a pairing: the renamed
   // structure's own, each taken in s's listing as the one that gives the same structure named
   // back. Nothing when a move has no such choice: a -bot never moves towards a bot (the dual of a
@@ -66,9 +66,9 @@ class Choice_search {
     m_prover.budget().add(choices);
     m_prover.budget().check();
   }
-  // Whether s is derivable, nothing when that takes more work than `steps`.
-  std::optional<bool> derivable_within(const Structure& s, std::size_t steps) {
-    return m_prover.budget().within_steps(steps, [&] { return derivable(s); });
+  // Whether s is derivable, Unknown when that takes more work than `steps`.
+  Verdict derivable_within(const Structure& s, std::size_t steps) {
+    return m_prover.budget().within(steps, [&] { return derivable(s); });
   }
 
   // A choice whose result is derivable (see choice_search.cpp for the order they are weighed in).
@@ -77,9 +77,9 @@ class Choice_search {
 
   Sequent_prover& m_prover;
   std::size_t m_memory;
-  bool m_numbered;
+  Want m_want;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
-  std::unordered_map<Structure, bool, Types::Structure_hash> m_known;  // by sorted form: whether derivable
+  std::unordered_map<Structure, Verdict, Types::Structure_hash> m_known;  // by sorted form: Derivable or Not_derivable
   std::unordered_set<Structure, Types::Structure_hash> m_open;  // sorted forms on the current path
   // Per structure found derivable by weighing its choices, as it stood (equal only in the same order):
   // the move found, numbered in its listing.

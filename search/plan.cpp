@@ -61,8 +61,8 @@ std::vector<Structure> interacting_order(const Structure& target, std::vector<St
 
 }  // namespace
 
-Planner::Planner(Sequent_prover& prover, const Structure& start, bool numbered)
-    : m_prover(prover), m_current(fresh_atoms(start)), m_numbered(numbered) {}
+Planner::Planner(Sequent_prover& prover, const Structure& start, Want want)
+    : m_prover(prover), m_current(fresh_atoms(start)), m_want(want) {}
 
 void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
@@ -82,7 +82,7 @@ void Planner::take(const Rule& rule, const Instance& instance) {
   // Only an instance the rule offers is applied: its result is listed.
   if (!offers(rule, instance, m_current)) throw Plan_stuck{};
   Move move{menu_number(rule), 0, 0, apply(rule, instance, m_current)};
-  if (m_numbered) {  // its place in the listing, which costs a preview of every choice
+  if (wants_numbers(m_want)) {  // its place in the listing, which costs a preview of every choice
     std::vector<Choice> choices = offered_choices(rule, m_current, [&] { m_prover.check_time(); });
     auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
     if (chosen == choices.end()) throw Plan_stuck{};

@@ -5,6 +5,7 @@
 
 #include "rules/rules.h"
 #include "search/move.h"
+#include "search/request.h"
 #include "search/sequent.h"
 
 namespace Prove {
@@ -16,13 +17,13 @@ struct Plan_stuck {};  // the proof found gives no move the dialogue offers (a m
 // then for the times a proof takes apart, dlis moves each formula of all sides but one next to its
 // element, in an order where each meets a dual atom there, each side is proved in place and its 1
 // removed with u2, and the last side follows; ai closes the axioms. Each move's number is its place in
-// the dialogue's own listing, unless numbers are not wanted: then each move is only checked to be an
+// the dialogue's own listing when Want::Numbered_moves asks for it; otherwise each move is only checked to be an
 // instance the rule offers, which costs far less than the listing. Throws Out_of_time when the
 // prover's time is up, Plan_stuck (with `moves` holding the moves made so far) when the proof cannot
 // be followed.
 class Planner {
  public:
-  Planner(Sequent_prover& prover, const Structure& start, bool numbered = true);
+  Planner(Sequent_prover& prover, const Structure& start, Want want);
   void run();
   const std::vector<Move>& moves() const { return m_moves; }
   const Structure& current() const { return m_current; }
@@ -39,11 +40,11 @@ class Planner {
   Sequent_prover& m_prover;
   Structure m_current;  // structurally the dialogue's; each atom a node of its own, kept through every rewrite
   std::vector<Move> m_moves;
-  bool m_numbered;
+  Want m_want;
 };
 
 // The moves from a derivable canonical structure without -bot: read off the proof; where the proof
 // cannot be followed, on from there by the choices the prover finds derivable.
-std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, bool numbered);
+std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& s, Want want);
 
 }  // namespace Prove

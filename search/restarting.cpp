@@ -1,5 +1,5 @@
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <vector>
 
 #include "search/sequent.h"
@@ -14,8 +14,7 @@ namespace Prove {
 // a few thousand steps, and a proof it finds is a proof as any other. The first attempt goes first,
 // since most derivable structures need no other. A sequent decided within an allowance (a choice
 // of the dialogue's weighed) goes without it.
-template <class Attempt>
-bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool root) {
+Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, const Sequent& sequent, bool root) {
   int lane = m_budget.lane().index;
   Schedule plan = schedule(m_formulas, sequent, lane);
   bool links = root && plan.root_linking && m_techniques.root_linking && !m_renamed &&
@@ -27,7 +26,7 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
     if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
       std::size_t before = m_budget.steps();
       Verdict by_links = decide_by_links(sequent, links_budget, links_budget >= Tunables::root_switching_from);
-      if (by_links != Verdict::Unknown) return by_links == Verdict::Derivable;
+      if (by_links != Verdict::Unknown) return by_links;
       links_steps += m_budget.steps() - before;
       links = m_budget.steps() > before;  // none taken: its names repeat too often for it
       links_budget *= 2;
@@ -35,19 +34,8 @@ bool Sequent_prover::restarting(Attempt&& attempt, const Sequent& sequent, bool 
     m_noise = noise;
     m_memo.fit(m_memory);
     Verdict outcome = m_budget.within(plan.allowance(a), attempt);
-    if (outcome != Verdict::Unknown) return outcome == Verdict::Derivable;
+    if (outcome != Verdict::Unknown) return outcome;
   }
-}
-
-bool Sequent_prover::derivable(const Structure& s) {
-  Sequent root = sequent({formula(s)});
-  return restarting([&] { return provable(root) ? Verdict::Derivable : Verdict::Not_derivable; }, root, true);
-}
-
-std::optional<bool> Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
-  Verdict outcome = m_budget.within(steps, [&] { return derivable(s) ? Verdict::Derivable : Verdict::Not_derivable; });
-  if (outcome == Verdict::Unknown) return std::nullopt;
-  return outcome == Verdict::Derivable;
 }
 
 Split Sequent_prover::followable_split(const Sequent& sequent) {
@@ -55,7 +43,7 @@ Split Sequent_prover::followable_split(const Sequent& sequent) {
   const Sequent* outer = m_followable;
   m_followable = &sequent;
   try {
-    if (!restarting([&] { return by_focused_search(sequent, found); }, sequent)) found = {no_formula, {}};
+    if (restarting([&] { return by_focused_search(sequent, found); }, sequent) != Verdict::Derivable) found = {no_formula, {}};
   } catch (...) {
     m_followable = outer;
     throw;

@@ -11,6 +11,7 @@
 #include "rules/menu.h"
 #include "rules/rules.h"
 #include "search/move.h"
+#include "search/request.h"
 #include "search/sequent.h"
 #include "search/verdict.h"
 
@@ -29,18 +30,11 @@ struct Search_result {
 long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, other atoms 1, times of k: sum - 2(k-1)
 
 // Decides whether the dialogue's choices take the typed (sorted) structure to the unit 1, and finds
-// them. A canonical structure without -bot is decided in the sequent calculus and its moves read off
-// the proof; otherwise the dialogue's own choices are searched until a canonical structure is reached.
-// Complete: Not_derivable means no sequence of choices reaches 1. Unknown when the deadline passes.
-// `numbered`: whether each move carries its number in the listing and the listing's size (what
-// typing the moves needs); without, the derivation costs far less on big structures. `lane`: the
-// search's lane among several of the same structure (Unknown once another lane has the verdict).
-// `memory`: about as many bytes as each of the prover's verdicts and the ways through the dialogue's
-// choices may take before they are forgotten (and found again when met).
-Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool numbered = true,
-                     Lane lane = {}, std::size_t memory = Sequent_prover::default_memory);
-// The verdict alone, without moves.
-Search_result verdict_of(const Structure& typed, std::chrono::steady_clock::time_point deadline, Lane lane = {});
+// them when the request wants them. A flat structure without -bot is decided in the sequent calculus
+// and its moves read off the proof; otherwise the dialogue's own choices are searched until a flat
+// structure is reached. Complete: Not_derivable means no sequence of choices reaches 1. Unknown when
+// the deadline passes, the memory bound is reached, or another lane has the verdict.
+Search_result search(const Structure& typed, const Search_request& request);
 
 // Why a structure is not derivable, when that is cheap to tell.
 struct Reason {

@@ -17,6 +17,15 @@ Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, T
 
 Sequent_prover::~Sequent_prover() = default;
 
+Verdict Sequent_prover::derivable(const Structure& s) {
+  Sequent root = sequent({formula(s)});
+  return restarting([&] { return provable(root) ? Verdict::Derivable : Verdict::Not_derivable; }, root, true);
+}
+
+Verdict Sequent_prover::derivable_within(const Structure& s, std::size_t steps) {
+  return m_budget.within(steps, [&] { return derivable(s); });
+}
+
 bool Sequent_prover::provable(const Sequent& sequent) {
   if (sequent.size() == 1 && sequent[0] == m_formulas.one()) return true;
   if (sequent.size() == 2) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -75,8 +76,10 @@ class Sequent_prover {
   std::size_t steps() const { return m_budget.steps(); }  // taken so far, every search and allowance together
   Budget& budget() { return m_budget; }
 
-  bool derivable(const Structure& s);      // s canonical and without -bot
-  std::optional<bool> derivable_within(const Structure& s, std::size_t steps);  // nothing when it takes more steps
+  // s canonical and without -bot: Derivable or Not_derivable. Past the deadline, or once another lane
+  // has the verdict, the search ends with Out_of_time; past the memory bound, with Out_of_memory.
+  Verdict derivable(const Structure& s);
+  Verdict derivable_within(const Structure& s, std::size_t steps);  // Unknown when it takes more steps
 
   Id formula(const Structure& s) { return m_formulas.formula(s); }  // interns s, a canonical structure without -bot
   Sequent sequent(const std::vector<Id>& formulas) const { return m_formulas.sequent(formulas); }  // see Formulas::sequent()
@@ -98,10 +101,9 @@ class Sequent_prover {
   Verdict by_focused_search(const Sequent& sequent, Split& split);  // tries each times as the focus
 
   Verdict try_focus(const Sequent& sequent, Id focus, const std::vector<bool>& positive, Split& split);
-  // The attempt on the sequent, made afresh until it is Derivable or Not_derivable: whether
-  // Derivable. With `root`, the sequent is also put to its own search for a proof net between attempts.
-  template <class Attempt>
-  bool restarting(Attempt&& attempt, const Sequent& sequent, bool root = false);
+  // The attempt on the sequent, made afresh until it is Derivable or Not_derivable. With `root`, the
+  // sequent is also put to its own search for a proof net between attempts.
+  Verdict restarting(const std::function<Verdict()>& attempt, const Sequent& sequent, bool root = false);
   // Decides a sequent through its proof nets (search/net_search.h): no linking of its atoms and jumps of
   // its bots that makes a proof net means no proof. A linking found is turned into a proof: each
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no

@@ -24,4 +24,10 @@ std::string to_console(const Structure& s) {
   return out;
 }
 
+std::string to_console_line(const Structure& s) {
+  std::string form = to_console(s);
+  form.erase(form.find_last_not_of(' ') + 1);
+  return form;
+}
+
 }  // namespace Types

@@ -25,7 +25,6 @@ using emscripten::val;
 namespace Prove {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // Brackets a line may open at once in the page. The walks below recurse once per level, on the
 // stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
@@ -53,18 +52,13 @@ val guarded(F f) {
   }
 }
 
-std::string console_line(const Structure& s) {
-  std::string form = Types::to_console(s);
-  return form.substr(0, form.find_last_not_of(' ') + 1);
-}
-
 // {structure, line, formula} for a structure or formula (the structure as the dialogue prints it,
 // and as a line to type); {column, expected, message} for a line that is neither.
 val reading_value(const Reading& reading) {
   val out = val::object();
   if (reading.structure) {
     out.set("structure", Types::to_console(*reading.structure));
-    out.set("line", console_line(*reading.structure));
+    out.set("line", Types::to_console_line(*reading.structure));
     out.set("formula", reading.formula);
   } else {
     out.set("column", static_cast<double>(reading.column));
@@ -203,10 +197,8 @@ val moves_value(const std::vector<Move>& moves) {
 // that is neither, {message}.
 val prove(const std::string& line, double seconds) {
   return guarded([&] {
-    auto one_lane = [](const Structure& s, Clock::time_point deadline, bool with_moves, bool numbered) {
-      return with_moves ? search(s, deadline, numbered) : verdict_of(s, deadline);
-    };
-    Prove_outcome o = decide_line(line, Decide_options{seconds, page_nesting, false, true, true, true}, one_lane);
+    Decide_options options{.timeout_seconds = seconds, .max_depth = page_nesting, .want = Want::Numbered_moves};
+    Prove_outcome o = decide_line(line, options, Searcher(search));  // on one lane
     val out = val::object();
     if (!o.reading.structure) {
       out.set("message", where_it_went_wrong(o.reading));
@@ -220,7 +212,7 @@ val prove(const std::string& line, double seconds) {
     if (o.verdict == Verdict::Derivable) {
       const Structure& start = o.history.steps.front().structure;
       out.set("asTyped", structural_equal(start, typed));
-      out.set("start", console_line(start));
+      out.set("start", Types::to_console_line(start));
       out.set("moves", moves_value(o.moves));
     }
     return out;

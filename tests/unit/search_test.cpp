@@ -24,8 +24,13 @@ using Prove::Verdict;
 
 auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hours(1); }
 
+// The derivation with its numbers, as --answers asks for it.
+Prove::Search_request numbered_moves(std::chrono::steady_clock::time_point deadline = far_deadline()) {
+  return {.want = Prove::Want::Numbered_moves, .deadline = deadline};
+}
+
 Verdict verdict_of(std::string_view text) {
-  return Prove::search(Prove::sort_structure(Testing::parse(text)), far_deadline()).verdict;
+  return Prove::search(Prove::sort_structure(Testing::parse(text)), numbered_moves()).verdict;
 }
 
 TEST(Search, Verdicts) {
@@ -158,7 +163,7 @@ TEST(Search, AgreesWithPlainExhaustiveSearchAndReplaysInTheDialogue) {
   for (int round = 0; round < 1500; ++round) {
     Structure typed = Prove::sort_structure(random_structure(random, 1 + static_cast<int>(random() % 3)));
     SCOPED_TRACE(Testing::shown(typed));
-    Prove::Search_result found = Prove::search(typed, far_deadline());
+    Prove::Search_result found = Prove::search(typed, numbered_moves());
     ASSERT_NE(found.verdict, Verdict::Unknown);
     EXPECT_EQ(found.verdict == Verdict::Derivable, plainly_derivable(typed, 3 * static_cast<int>(typed.size())));
     if (found.verdict != Verdict::Derivable) continue;
@@ -198,7 +203,9 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
     SCOPED_TRACE(Testing::shown(typed));
     typed_nested += !Prove::is_canonical(typed);
     Prove::Search_result found =
-        Prove::search(typed, far_deadline(), true, {}, round % 2 ? 0 : Prove::Sequent_prover::default_memory);
+        Prove::search(typed, {.want = Prove::Want::Numbered_moves,
+                              .deadline = far_deadline(),
+                              .memory = round % 2 ? 0 : Prove::Sequent_prover::default_memory});
     ASSERT_NE(found.verdict, Verdict::Unknown);
     ASSERT_EQ(found.verdict == Verdict::Derivable, rules.derivable(typed));
     if (found.verdict != Verdict::Derivable) continue;
@@ -238,7 +245,7 @@ TEST(Search, RefutesNegatedBotsByCountingAndWithOnes) {
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
     Structure s = Prove::sort_structure(Testing::parse(input));
-    EXPECT_EQ(Prove::search(s, std::chrono::steady_clock::now() + std::chrono::seconds(2)).verdict, Verdict::Not_derivable);
+    EXPECT_EQ(Prove::search(s, numbered_moves(std::chrono::steady_clock::now() + std::chrono::seconds(2))).verdict, Verdict::Not_derivable);
   }
 }
 
@@ -249,7 +256,7 @@ TEST(Search, AnswersNumberEachStructureByItsOwnListing) {
   Structure s = Prove::sort_structure(Testing::parse(
       "[ j | ( -j * g ) | ( -b * h ) | ( i * c * -h ) | ( j * -i ) | ( [ h | ( -h * -bot ) ] * -j ) | ( -g * -a ) |"
       " ( -a * -j ) | ( b * -c ) | j | ( a * a ) | bot ]"));
-  Prove::Search_result found = Prove::search(s, far_deadline());
+  Prove::Search_result found = Prove::search(s, numbered_moves());
   ASSERT_EQ(found.verdict, Verdict::Derivable);
   EXPECT_TRUE(replays_to_done(s, found.moves));
 }
@@ -266,12 +273,12 @@ TEST(Search, ConclusionsOfRandomProofsAreDerivable) {
         Bench::Formula made = typed ? Bench::typed(atoms, names, seed) : Bench::derivable(atoms, names, seed);
         Structure s = Prove::sort_structure(Testing::parse(Bench::text(made)));
         SCOPED_TRACE(Testing::shown(s));
-        Prove::Search_result found = Prove::search(s, far_deadline());
+        Prove::Search_result found = Prove::search(s, numbered_moves());
         ASSERT_EQ(found.verdict, Verdict::Derivable);
         EXPECT_TRUE(replays_to_done(s, found.moves));
         if (atoms > 32) continue;
         // Without numbers the derivation is the same, step for step.
-        Prove::Search_result plain = Prove::search(s, far_deadline(), false);
+        Prove::Search_result plain = Prove::search(s, {.want = Prove::Want::Moves, .deadline = far_deadline()});
         ASSERT_EQ(plain.moves.size(), found.moves.size());
         for (std::size_t i = 0; i < plain.moves.size(); ++i) {
           EXPECT_EQ(plain.moves[i].menu_choice, found.moves[i].menu_choice);
@@ -293,10 +300,10 @@ TEST(Search, LanesSideBySideAgreeWithTheLoneSearch) {
       cases.push_back(Prove::sort_structure(Testing::parse(Bench::text(made))));
   for (const Structure& s : cases) {
     SCOPED_TRACE(Testing::shown(s));
-    Verdict alone = Prove::search(s, far_deadline()).verdict;
+    Verdict alone = Prove::search(s, numbered_moves()).verdict;
     ASSERT_NE(alone, Verdict::Unknown);
-    EXPECT_EQ(race.run(s, far_deadline(), false, false).verdict, alone);
-    Prove::Search_result raced = race.run(s, far_deadline(), true, true);
+    EXPECT_EQ(race.run(s, {.want = Prove::Want::Verdict, .deadline = far_deadline()}).verdict, alone);
+    Prove::Search_result raced = race.run(s, numbered_moves());
     ASSERT_EQ(raced.verdict, alone);
     if (alone == Verdict::Derivable) {
       EXPECT_TRUE(replays_to_done(s, raced.moves));
@@ -316,9 +323,9 @@ TEST(Search, TheDerivationIsReadOffTheProof) {
       Structure s = Prove::sort_structure(Testing::parse(Bench::text(Bench::derivable(atoms, atoms / 4, seed))));
       SCOPED_TRACE(Testing::shown(s));
       Prove::Sequent_prover prover(far_deadline());
-      ASSERT_TRUE(prover.derivable(s));
-      for (bool numbered : {false, true}) {
-        Prove::Planner planner(prover, s, numbered);
+      ASSERT_EQ(prover.derivable(s), Verdict::Derivable);
+      for (Prove::Want want : {Prove::Want::Moves, Prove::Want::Numbered_moves}) {
+        Prove::Planner planner(prover, s, want);
         EXPECT_NO_THROW(planner.run());
         EXPECT_TRUE(planner.current().is_atom_named("1"));
       }
@@ -346,7 +353,7 @@ TEST(Search, AShortTimeLimitHoldsOnADeepChainWithANegatedBot) {
   Prove::run_with_large_stack([] {  // walks that recurse once per level
     Structure s = chain(8000, "[ bot | ( -bot * 1 ) ]");
     auto start = std::chrono::steady_clock::now();
-    Prove::Search_result found = Prove::search(s, start + std::chrono::milliseconds(200));
+    Prove::Search_result found = Prove::search(s, numbered_moves(start + std::chrono::milliseconds(200)));
     EXPECT_EQ(found.verdict, Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   });
@@ -359,9 +366,11 @@ TEST(Search, AChainPastTheMemoryGivenIsUnknownAtOnce) {
   Prove::run_with_large_stack([] {
     auto start = std::chrono::steady_clock::now();
     auto later = start + std::chrono::seconds(60);
-    EXPECT_EQ(Prove::search(chain(5000, "1"), later, true, {}, std::size_t{1} << 20).verdict, Verdict::Unknown);
+    EXPECT_EQ(Prove::search(chain(5000, "1"), {.want = Prove::Want::Numbered_moves, .deadline = later, .memory = std::size_t{1} << 20})
+                  .verdict,
+              Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_EQ(Prove::search(chain(300, "1"), later).verdict, Verdict::Derivable);
+    EXPECT_EQ(Prove::search(chain(300, "1"), numbered_moves(later)).verdict, Verdict::Derivable);
   });
 }
 

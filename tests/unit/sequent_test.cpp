@@ -20,7 +20,7 @@ auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hou
 
 bool decided(std::string_view text) {
   Prove::Sequent_prover prover(far_deadline());
-  return prover.derivable(Prove::canonical_form(Testing::parse(text)));
+  return prover.derivable(Prove::canonical_form(Testing::parse(text))) == Prove::Verdict::Derivable;
 }
 
 TEST(Sequent, CanonicalForm) {
@@ -153,7 +153,7 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
         Testing::random_structure(random, 1 + static_cast<int>(random() % 4), {"a", "b", "1", "a"}, {"-a", "-b", "bot", "-b"}));
     SCOPED_TRACE(Testing::shown(s));
     Prove::Sequent_prover prover(far_deadline());
-    bool fast = prover.derivable(s);
+    bool fast = prover.derivable(s) == Prove::Verdict::Derivable;
     ASSERT_EQ(fast, rules.derivable(s));
     derivable += fast;
     for (const Prove::Menu_entry& entry : Prove::menu) {
@@ -180,10 +180,10 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
         if (Prove::has_negated_bot(s)) continue;
         SCOPED_TRACE(Testing::shown(s));
         Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), false), forgetful(far_deadline(), true, 0);
-        bool verdict = with_nets.derivable(s);
+        Prove::Verdict verdict = with_nets.derivable(s);
         ASSERT_EQ(verdict, alone.derivable(s));
         ASSERT_EQ(verdict, forgetful.derivable(s));
-        (verdict ? derivable : refuted) += 1;
+        (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
       }
   EXPECT_GT(derivable, 20);
   EXPECT_GT(refuted, 60);
@@ -207,9 +207,9 @@ TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
         Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
         SCOPED_TRACE(Testing::shown(s));
         Prove::Sequent_prover fast(far_deadline(), with), slow(far_deadline(), without);
-        bool verdict = fast.derivable(s);
+        Prove::Verdict verdict = fast.derivable(s);
         ASSERT_EQ(verdict, slow.derivable(s));
-        (verdict ? derivable : refuted) += 1;
+        (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
       }
   EXPECT_GT(derivable, 100);
   EXPECT_GT(refuted, 50);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+#include "search/budget.h"
+#include "search/tunables.h"
+
+namespace Prove {
+
+// What a caller asks of a search, carried unchanged to the last step that reads it.
+enum class Want {
+  Verdict,         // the verdict alone
+  Moves,           // and a derivable structure's moves to the unit
+  Numbered_moves,  // and each move's number in its listing and the listing's size: what typing them needs
+};
+
+inline bool wants_moves(Want want) { return want != Want::Verdict; }
+inline bool wants_numbers(Want want) { return want == Want::Numbered_moves; }
+
+// One search of one structure: what is wanted, until when, as which lane, in how much memory.
+struct Search_request {
+  Want want = Want::Verdict;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  Lane lane = {};  // among several searches of the same structure; Unknown once another has the verdict
+  // About as many bytes as each of the prover's verdicts and the ways through the dialogue's choices
+  // may take before they are forgotten (and found again when met).
+  std::size_t memory = Tunables::default_memory;
+};
+
+}  // namespace Prove
