@@ -438,6 +438,12 @@ Formula typed_units(int units, std::uint64_t seed) {
   return unit_tree(std::max(units, 1), random);
 }
 
+Formula typed_bot_chain(int depth) {
+  Formula f{Kind::Par, "", {atom("a"), neg_atom("a")}};
+  for (int level = 0; level < depth; ++level) f = Formula{Kind::Par, "", {atom("bot"), std::move(f)}};
+  return f;
+}
+
 Formula classic() {
   auto pair = [](const char* a, const char* b) { return compound(Kind::Times, {atom(a), neg_atom(b)}); };
   return compound(Kind::Par, {pair("A", "B"), pair("B", "A"), pair("B", "C"), pair("C", "B"),

@@ -37,6 +37,9 @@ Formula random_structure(int atoms, int names, std::uint64_t seed);  // any shap
 // Derivable, of units alone: 1, [ bot | X ] and ( X * Y ), each times directly inside times as it
 // was built (not spliced), so that the structure is typed with nesting some 30 to 40 levels deep.
 Formula typed_units(int units, std::uint64_t seed);
+// [ bot | [ bot | ... [ a | -a ] ... ] ], `depth` pars each directly inside the next (not spliced):
+// derivable, typed, and its derivation as typed has one u1 per level.
+Formula typed_bot_chain(int depth);
 Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]
 
 }  // namespace Bench

@@ -92,6 +92,8 @@ std::vector<Row> rows() {
   for (int units : {1000, 3000, 10000})  // decided as typed, through the dialogue's choices
     all.push_back({"typed-units", units, 0, 1.0, false, 0, [=](std::uint64_t seed) { return Bench::typed_units(units, seed); },
                    {}, {}, {"--as-typed", "--brief"}});
+  for (int depth : {1000, 3000, 10000})  // the derivation from the structure as typed, as prove gives it by default
+    all.push_back({"typed-chain", depth, 1, 1.0, false, 1, [=](std::uint64_t) { return Bench::typed_bot_chain(depth); }});
   return all;
 }
 

@@ -22,6 +22,19 @@ std::vector<Instance> instances(const Rule& rule, const Structure& s) {
   return out;
 }
 
+std::optional<Instance> first_instance(const Rule& rule, const Structure& s) {
+  struct Found {};
+  std::optional<Instance> first;
+  try {
+    rule.each_instance(s, [&](Instance&& instance) {
+      first = std::move(instance);
+      throw Found{};
+    });
+  } catch (const Found&) {
+  }
+  return first;
+}
+
 bool offers(const Rule& rule, const Instance& instance, const Structure& s) { return rule.offers(instance, s); }
 
 std::optional<Placed> placed_at(const Structure& s, const Path& path) {

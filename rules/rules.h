@@ -68,6 +68,9 @@ extern const Rule u1_rule;    // [ bot | R ]  ->  R
 extern const Rule u2_rule;    // ( 1 * R )  ->  R
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s);  // every instance, in the rule's order
+// The first of them, the walk ending there: on a deep chain the paths of all of them come to its
+// depth squared, and on a wide list their count times the list.
+std::optional<Instance> first_instance(const Rule& rule, const Structure& s);
 // Whether instances(rule, s) lists this instance: asked of it alone, without walking all of s.
 bool offers(const Rule& rule, const Instance& instance, const Structure& s);
 

@@ -106,16 +106,8 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
     std::vector<Instance> offered;
     if (wants_numbers(m_want)) {
       offered = offered_instances(*rule, s, [&] { m_prover.check_time(); });
-    } else {  // the first instance will do: the walk ends there, before the paths of the others,
-              // which on a deep chain come to its depth squared
-      struct Found {};
-      try {
-        rule->each_instance(s, [&](Instance&& instance) {
-          offered.push_back(std::move(instance));
-          throw Found{};
-        });
-      } catch (const Found&) {
-      }
+    } else if (std::optional<Instance> first = first_instance(*rule, s)) {  // it will do
+      offered.push_back(std::move(*first));
     }
     weigh(offered.size());
     if (offered.empty()) continue;

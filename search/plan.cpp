@@ -68,10 +68,10 @@ void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
   for (;;) {
     const Rule* rule = &u1_rule;
-    std::vector<Instance> found = instances(u1_rule, m_current);
-    if (found.empty()) rule = &u2_rule, found = instances(u2_rule, m_current);
-    if (found.empty()) break;
-    take(*rule, found.front());
+    std::optional<Instance> found = first_instance(u1_rule, m_current);
+    if (!found) rule = &u2_rule, found = first_instance(u2_rule, m_current);
+    if (!found) break;
+    take(*rule, *found);
   }
   prove(content(m_current));
   if (!m_current.is_atom_named("1")) throw Plan_stuck{};

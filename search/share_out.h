@@ -38,6 +38,8 @@ struct Share_out_context {  // what every share-out of one prover works with
 class Share_out {
  public:
   static constexpr std::size_t any_side = SIZE_MAX;
+  // What the conclusions drawn from a state found: none contradicts the rest (so far), or one does.
+  enum class Consistency { Consistent, Conflict };
   struct Bundle {  // formulas that go to one side together, in copies that may go to different sides
     std::vector<Id> members;
     std::vector<std::uint32_t> roots;  // per copy: a member's node in the structure
@@ -112,13 +114,13 @@ class Share_out {
   // Places one copy of item k on side i: the copy `copy`, or one already tied to the side, or any.
   void place(State& s, std::size_t k, std::size_t i, std::size_t copy = SIZE_MAX);
 
-  // Contracts the structure and places the copies it ties to a side; Refuted on a cycle, on a link
+  // Contracts the structure and places the copies it ties to a side; Conflict on a cycle, on a link
   // between sides, or on a copy tied to a side it may not go to.
-  Verdict follow_structure(State& s, bool& changed);
+  Consistency follow_structure(State& s, bool& changed);
 
   // Draws every conclusion the constraints force, the counts' first, then the structure's, then
-  // proves the sides that are complete: Refuted on a contradiction.
-  Verdict propagate(State& s);
+  // proves the sides that are complete: Conflict on a contradiction.
+  Consistency propagate(State& s);
 
   // Places what the counts force; false on a contradiction.
   bool follow_counts(State& s);
@@ -142,8 +144,9 @@ class Share_out {
   // How much placing item k on side i reduces the side's imbalance.
   std::int32_t fit(const State& s, std::size_t k, std::size_t i) const;
 
-  // The unlinked atom of a side with fewest partners left, and those partners; false when no atom
-  // of a side is left unlinked.
+  // From state s: Derivable when it leads to a share-out whose every side is proved (and, when asked,
+  // followable), the state then that share-out's; Not_derivable when it leads to none. Each question
+  // is asked both ways, the state taken back through the trail between them.
   Verdict search(State& s, std::size_t depth);
 
   Share_out_context& m_context;

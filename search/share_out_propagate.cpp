@@ -9,30 +9,30 @@
 
 namespace Prove {
 
-Verdict Share_out::follow_structure(State& s, bool& changed) {
-  if (s.clash) return Verdict::Not_derivable;
-  if (!s.dirty) return Verdict::Derivable;
+Share_out::Consistency Share_out::follow_structure(State& s, bool& changed) {
+  if (s.clash) return Consistency::Conflict;
+  if (!s.dirty) return Consistency::Consistent;
   put(s.dirty, false);
   m_context.budget.tick();
-  if (!s.net.contract()) return Verdict::Not_derivable;
+  if (!s.net.contract()) return Consistency::Conflict;
   for (std::size_t k = 0; k < K; ++k)
     for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
       if (s.root_placed[m_first_root[k] + c]) continue;
       std::int32_t label = s.net.label(m_items[k].roots[c]);
       if (label == Proof_structure::no_label) continue;
       auto i = static_cast<std::size_t>(label);
-      if (i >= M || s.barred[k * M + i]) return Verdict::Not_derivable;
+      if (i >= M || s.barred[k * M + i]) return Consistency::Conflict;
       place(s, k, i, c);
       changed = true;
     }
-  return s.clash ? Verdict::Not_derivable : Verdict::Derivable;
+  return s.clash ? Consistency::Conflict : Consistency::Consistent;
 }
 
-Verdict Share_out::propagate(State& s) {
+Share_out::Consistency Share_out::propagate(State& s) {
   for (bool tied = true; tied;) {
-    if (!follow_counts(s)) return Verdict::Not_derivable;
+    if (!follow_counts(s)) return Consistency::Conflict;
     tied = false;
-    if (follow_structure(s, tied) == Verdict::Not_derivable) return Verdict::Not_derivable;
+    if (follow_structure(s, tied) == Consistency::Conflict) return Consistency::Conflict;
   }
   // The complete sides, the smallest proved first: the cheapest to settle, and a wrong share-out
   // is refuted by any one of them.
@@ -45,10 +45,10 @@ Verdict Share_out::propagate(State& s) {
   }
   std::sort(complete.begin(), complete.end());
   for (const auto& [size, i] : complete) {
-    if (!prove_side(s, i)) return Verdict::Not_derivable;
+    if (!prove_side(s, i)) return Consistency::Conflict;
     put(s.proved[i], std::uint8_t{1});
   }
-  return Verdict::Derivable;
+  return Consistency::Consistent;
 }
 
 bool Share_out::follow_counts(State& s) {
@@ -124,7 +124,7 @@ bool Share_out::prove_side(const State& s, std::size_t i) {
 
 Verdict Share_out::search(State& s, std::size_t depth) {
   m_context.budget.tick();
-  if (propagate(s) == Verdict::Not_derivable) return Verdict::Not_derivable;
+  if (propagate(s) == Consistency::Conflict) return Verdict::Not_derivable;
   std::size_t k, i;
   bool place_first;
   if (!choose(s, k, i, place_first))  // all placed, every side proved
