@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser page with Emscripten into build-web/ and assembles the static folder
-# build-web/site/: index.html, its script, and the engine (WebAssembly inside engine.js).
+# build-web/site/: index.html, its scripts, and the engine (WebAssembly inside engine.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Debian's emscripten finds its JavaScript modules there
@@ -8,7 +8,8 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DQUILLET_TESTS=OFF >
 cmake --build build-web -j"${JOBS:-2}" --target quillet_engine
 site=build-web/site
 mkdir -p "$site"
-cp web/index.html web/page.js web/page.css web/session.js "$site"/
+# The page's scripts, in the order index.html loads them after engine-source.js.
+cp web/index.html web/page.css web/session.js web/draw.js web/listing.js web/prover.js web/page.js "$site"/
 # The engine's text travels inside a script as a string: the page starts it from a Blob, and the
 # prover's Worker from another Blob (a file:// page cannot start a Worker from a file).
 node -e '

@@ -68,18 +68,54 @@ val reading_value(const Reading& reading) {
   return out;
 }
 
-// The nested form of a structure for drawing: {k: 0 -a, 1 a, 2 par, 3 times, n: name, e: [...]}.
+// The kind's name in a tree node: the enum's order is the structural order, not the page's.
+const char* kind_name(Types::Kind kind) {
+  switch (kind) {
+    case Types::Kind::NegAtom: return "neg";
+    case Types::Kind::Atom: return "atom";
+    case Types::Kind::Par: return "par";
+    case Types::Kind::Times: return "times";
+  }
+  throw std::logic_error("no such kind");
+}
+
+// The nested form of a structure for drawing: {k: "neg", "atom", "par" or "times", n: name,
+// u: "one" or "bot" for a unit, e: [...]}.
 val tree(const Structure& s) {
   val node = val::object();
-  node.set("k", static_cast<int>(s.kind()));
+  node.set("k", std::string(kind_name(s.kind())));
   if (s.is_atom()) {
     node.set("n", s.name());
+    if (s.is_atom_named("1")) node.set("u", std::string("one"));
+    else if (s.is_atom_named("bot")) node.set("u", std::string("bot"));
     return node;
   }
   val elements = val::array();
   for (const Structure& e : s.elements()) elements.call<void>("push", tree(e));
   node.set("e", elements);
   return node;
+}
+
+// The menu's rules for the page's buttons and keys: {rules: [{number, label, text (as the menu
+// shows it), moves (its instances move parts rather than remove them)}], backtrack: {number, text}}.
+val rules() {
+  val out = val::array();
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    if (!menu[i].rule) continue;
+    val rule = val::object();
+    rule.set("number", static_cast<int>(i));
+    rule.set("label", std::string(menu[i].rule->label));
+    rule.set("text", std::string(menu[i].text));
+    rule.set("moves", menu[i].rule == &dlis_rule);
+    out.call<void>("push", rule);
+  }
+  val backtrack = val::object();
+  backtrack.set("number", backtrack_choice);
+  backtrack.set("text", std::string(menu[backtrack_choice].text));
+  val both = val::object();
+  both.set("rules", out);
+  both.set("backtrack", backtrack);
+  return both;
 }
 
 }  // namespace
@@ -222,6 +258,7 @@ val prove(const std::string& line, double seconds) {
 }  // namespace Prove
 
 EMSCRIPTEN_BINDINGS(quillet) {
+  emscripten::function("rules", &Prove::rules);
   emscripten::class_<Prove::Proof>("Proof")
       .constructor<>()
       .function("start", &Prove::Proof::start)

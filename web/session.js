@@ -15,56 +15,27 @@
       return this.proof.start(line, formulas);
     }
 
-    current() {
-      return this.proof.current();
-    }
-
-    tree() {
-      return this.proof.tree();
-    }
-
-    // [[label, console text], ...], oldest first.
-    history() {
-      return this.proof.steps();
-    }
-
-    // The rule's choices, as the dialogue lists them, numbered from 1: [{first, second}], the paths
-    // of each instance's two places.
-    choices(rule) {
-      return this.proof.choices(rule);
-    }
-
-    // The console text of the result of the listing's choice numbered from 1.
-    result(number) {
-      return this.proof.result(number);
-    }
-
-    // Takes the choice of that listing numbered from 1 as the next step.
-    apply(number) {
-      this.proof.apply(number);
-    }
-
-    // Drops the newest step; false when there is none.
-    backtrack() {
-      return this.proof.backtrack();
-    }
-
-    isDone() {
-      return this.proof.isDone();
-    }
-
-    latex() {
-      return this.proof.latex();
-    }
-
-    svg() {
-      return this.proof.svg();
-    }
-
     close() {
       this.proof.delete();
     }
   }
+
+  // The rest is the Proof's own: [the session's name, the Proof's].
+  for (const [name, method] of [
+    ['current', 'current'],  // the current structure's console text
+    ['tree', 'tree'],        // its nested form, for drawing
+    ['history', 'steps'],    // [[label, console text], ...], oldest first
+    // The rule's choices (by its menu number), as the dialogue lists them, numbered from 1:
+    // [{first, second}], the paths of each instance's two places.
+    ['choices', 'choices'],
+    ['result', 'result'],        // the console text of the result of the listing's choice numbered from 1
+    ['apply', 'apply'],          // takes the choice of that listing numbered from 1 as the next step
+    ['backtrack', 'backtrack'],  // drops the newest step; false when there is none
+    ['isDone', 'isDone'],
+    ['latex', 'latex'],
+    ['svg', 'svg'],
+  ])
+    Session.prototype[name] = function (...args) { return this.proof[method](...args); };
 
   exports.Session = Session;
 })(typeof module === 'object' ? module.exports : (self.QuilletSession = {}));

@@ -1,6 +1,7 @@
 // The page in headless Chromium (Debian's), opened from file://: typing, proving by clicking and by
 // the keyboard, the derivation and the downloads against the console program's, the prover's Worker
-// with its cancel button, a link holding a structure, a listing of a thousand instances, a screenshot.
+// with its cancel button, a link holding a structure, the rules' buttons against the console's menu, a
+// listing of a thousand instances, a screenshot.
 //   node web/test/page_test.js SITE_FOLDER QUILLET_BINARY [--screenshot PNG]
 'use strict';
 const fs = require('fs');
@@ -184,6 +185,19 @@ async function main() {
     await page.reload();
     await page.waitForSelector('body[data-ready]');
     check((await page.$eval('#structure', (e) => e.textContent)) === '[ a | a | ⊥ ]', 'a link with a structure opens on it');
+
+    // The rules' buttons are the console's menu, and the parts are drawn by the kinds and units of
+    // the engine's tree: -bot is an atom with a bar, bot and 1 units.
+    await page.goto(pageUrl + '#' + encodeURIComponent('[ -a | ( -bot * 1 * bot ) ]'));
+    await page.reload();
+    await page.waitForSelector('body[data-ready]');
+    const buttons = await page.$$eval('#rules [data-rule]', (bs) => bs.map((b) => [b.dataset.rule, b.title, b.textContent]));
+    const numbered = buttons.every(([rule, title, text]) => title === rule && text.startsWith(rule + ') '));
+    const menuShown = ['0) quit', ...buttons.map(([, , text]) => text.replace('\u2193', '[dn]'))].join('     ');
+    const consoleMenu = consoleRun(['[ a | -a ]', '0']).out.match(/^0\) quit.*$/m)[0];
+    const parts = await page.$$eval('#structure [data-path]', (ps) => ps.map((p) => p.className + ' ' + p.textContent.replace(/ /g, '')));
+    check(numbered && menuShown === consoleMenu && JSON.stringify(parts) === JSON.stringify(['compound [a|(bot*1*⊥)]', 'atom neg a',
+      'compound (bot*1*⊥)', 'atom neg bot', 'atom unit 1', 'atom unit ⊥']), 'the rules\' buttons are the console\'s menu, the parts drawn by kind: ' + JSON.stringify([menuShown, parts]));
 
     // A listing of 1,000 instances: shown, then scrolled to its end.
     const names = Array.from({ length: 40 }, (_, i) => 'x' + i);

@@ -33,6 +33,7 @@ function dialogue(engine, lines, svg) {
     return lines[next++];
   };
   const session = new Session(engine);
+  const { backtrack } = engine.rules();
   const derivation = () => {
     const h = session.history();
     for (let i = h.length - 1; i >= 0; --i)
@@ -95,7 +96,8 @@ function dialogue(engine, lines, svg) {
       for (;;) {
         out += '\nWhich rule do you want to apply?\n\n' + menuLine;
         let choice;
-        while ((choice = numberTyped(read(), 5)) === null) out += '\nPlease enter a valid choice: ';
+        // Backtrack is the menu's last number.
+        while ((choice = numberTyped(read(), backtrack.number)) === null) out += '\nPlease enter a valid choice: ';
         if (choice === 0) {
           if (session.history().length > 1) {
             offerExport();
@@ -103,7 +105,7 @@ function dialogue(engine, lines, svg) {
           }
           return { out: out + 'Bye.\n', files };
         }
-        if (choice === 5) {
+        if (choice === backtrack.number) {
           if (session.backtrack()) out += '\n' + session.current() + '\n';
           else out += '\nThere is no rule instance to backtrack.\n';
         } else {
@@ -245,7 +247,8 @@ function randomSession(engine, random) {
   const found = engine.prove(typed, 2);
   const derivable = found.verdict === 'derivable';
   const line = derivable ? found.start : typed;  // the flat form when the nesting typed gets stuck
-  const plan = derivable ? found.moves.filter((m) => m.rule >= 1 && m.rule <= 4) : [];
+  const { rules, backtrack } = engine.rules();
+  const plan = derivable ? found.moves.filter((m) => rules.some((r) => r.number === m.rule)) : [];
   const input = [line];
   const session = new Session(engine);
   session.start(line, false);
@@ -264,8 +267,8 @@ function randomSession(engine, random) {
     if (plan.length > 0 && random(4) !== 0) {
       const move = plan.shift();
       take(move.rule, () => move.number);
-    } else if (take(1 + random(4), (count) => 1 + random(count)) && plan.length > 0 && !session.isDone()) {
-      input.push('5');
+    } else if (take(rules[random(rules.length)].number, (count) => 1 + random(count)) && plan.length > 0 && !session.isDone()) {
+      input.push(String(backtrack.number));
       session.backtrack();
     }
   }
