@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #ifdef QUILLET_LINE_EDITING
 #include "app/terminal.h"
@@ -84,6 +85,18 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
+// The switch a flag of `prove` sets, if it is one.
+bool Prove::Prove_options::*prove_flag(const std::string& arg) {
+  using O = Prove::Prove_options;
+  static const std::pair<std::string_view, bool O::*> flags[] = {
+      {"--answers", &O::answers}, {"--latex", &O::latex}, {"--svg", &O::svg},
+      {"--brief", &O::brief},     {"--json", &O::json},   {"--as-typed", &O::as_typed},
+  };
+  for (const auto& [name, flag] : flags)
+    if (arg == name) return flag;
+  return nullptr;
+}
+
 // Reads the arguments of `prove`; returns an exit status for a usage error.
 int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
   bool only_structures = false;
@@ -95,18 +108,8 @@ int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
       options.texts.push_back(arg);
     } else if (arg == "--") {
       only_structures = true;
-    } else if (arg == "--answers") {
-      options.answers = true;
-    } else if (arg == "--latex") {
-      options.latex = true;
-    } else if (arg == "--svg") {
-      options.svg = true;
-    } else if (arg == "--brief") {
-      options.brief = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--as-typed") {
-      options.as_typed = true;
+    } else if (bool Prove::Prove_options::*flag = prove_flag(arg)) {
+      options.*flag = true;
     } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
       std::string value = arg == "--timeout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
       char* end = nullptr;
