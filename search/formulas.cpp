@@ -57,9 +57,9 @@ Id Formulas::formula(const Structure& s) {
   if (auto known = m_of_structure.find(s); known != m_of_structure.end()) return known->second;
   Id id;
   if (s.is_atom()) {
-    assert(!(s.kind() == Kind::NegAtom && s.name() == "bot"));
+    assert(!is_negated_bot(s));
     bool positive = s.kind() == Kind::Atom;
-    id = positive && s.name() == "1" ? m_one : positive && s.name() == "bot" ? m_bot : literal(!positive, s.name());
+    id = is_one(s) ? m_one : is_bot(s) ? m_bot : literal(!positive, s.name());
   } else {
     std::vector<Id> elements;
     for (const Structure& e : s.elements()) elements.push_back(formula(e));

@@ -15,8 +15,8 @@ using Types::Kind;
 
 long twice_measure(const Structure& s) {
   switch (s.kind()) {
-    case Kind::NegAtom: return s.name() == "bot" ? 2 : 1;
-    case Kind::Atom: return s.name() == "1" ? 2 : s.name() == "bot" ? 0 : 1;
+    case Kind::NegAtom: return is_negated_bot(s) ? 2 : 1;
+    case Kind::Atom: return is_one(s) ? 2 : is_bot(s) ? 0 : 1;
     case Kind::Par:
     case Kind::Times: {
       long sum = 0;
@@ -65,7 +65,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, bool with_move
     if (!with_moves) return {Verdict::Derivable, {}};
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
-    if (!reached.is_atom_named("1")) {
+    if (!is_one(reached)) {
       std::vector<Move> rest = canonical_derivation(prover, reached, numbered);
       moves.insert(moves.end(), rest.begin(), rest.end());
     }
@@ -79,7 +79,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, bool with_move
 
 Search_result search(const Structure& typed, std::chrono::steady_clock::time_point deadline, bool with_moves, bool numbered,
                      Lane lane, std::size_t memory) {
-  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
+  if (is_one(typed)) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   auto scratch = std::make_shared<Scratch>(deadline, memory);
   Search_result result = search_in(*scratch, typed, with_moves, numbered, std::move(lane), memory);
