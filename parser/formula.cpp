@@ -100,8 +100,9 @@ class Formula_reader {
     }
     if (take(bot_sign)) return Node{Node::Op::Bot, {}, {}, 0, false};
     std::size_t end = m_pos;
-    if (end < m_line.size() && m_line[end] == '1' && !(end + 1 < m_line.size() && is_name_rest(m_line[end + 1]))) {
-      ++m_pos;
+    std::size_t past = end + Types::one_name.size();
+    if (m_line.substr(end).starts_with(Types::one_name) && !(past < m_line.size() && is_name_rest(m_line[past]))) {
+      m_pos = past;
       return Node{Node::Op::One, {}, {}, 0, false};
     }
     if (end >= m_line.size() || !is_name_start(m_line[end])) fail("a formula");

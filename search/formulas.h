@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/budget.h"
+#include "search/tag.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -21,7 +22,6 @@ inline constexpr Id no_formula = UINT32_MAX;
 // nested many thousands deep, whose every level holds the names below it.
 struct Out_of_memory {};
 
-enum class Tag : std::uint8_t { Literal, One, Bot, Par, Times };
 struct Charge {  // occurrences of one name
   std::uint32_t name;
   std::int32_t positive, negated;

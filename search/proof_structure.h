@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/tag.h"
 #include "search/trail.h"
 #include "search/verdict.h"
 
@@ -26,9 +27,8 @@ namespace Prove {
 // when it merges. Every change may be written to a trail, which takes the structure back.
 class Proof_structure {
  public:
-  enum class Kind : std::uint8_t { Atom, One, Bot, Par, Times };
   struct Shape {  // a node of the formulas' trees, as the structure reads it
-    Kind kind;
+    Tag kind;
     bool negated;        // an atom's
     std::uint32_t name;  // an atom's, below the count of names given
     std::span<const std::uint32_t> children;
@@ -214,13 +214,13 @@ Proof_structure::Proof_structure(std::span<const std::uint32_t> roots, std::size
     auto [id, at] = settings.breadth_first ? walk[next++] : walk.back();
     if (!settings.breadth_first) walk.pop_back();
     Shape s = shape(id);
-    if (s.kind == Kind::One || s.kind == Kind::Bot) m_units = true;
-    if (s.kind == Kind::Bot) m_bots.push_back(at);
-    if (s.kind == Kind::Atom) build.atoms.push_back({s.name << 1 | s.negated, at});
-    if (s.kind == Kind::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
+    if (s.kind == Tag::One || s.kind == Tag::Bot) m_units = true;
+    if (s.kind == Tag::Bot) m_bots.push_back(at);
+    if (s.kind == Tag::Literal) build.atoms.push_back({s.name << 1 | s.negated, at});
+    if (s.kind == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
     for (std::uint32_t c : s.children) {
       std::uint32_t below = node();
-      if (s.kind == Kind::Times)
+      if (s.kind == Tag::Times)
         m_part[below] = at;  // a times edge stays in every switching
       else
         m_premises.push_back(below), ++m_pars.back().count;
