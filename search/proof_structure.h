@@ -34,8 +34,8 @@ class Proof_structure {
     std::span<const std::uint32_t> children;
   };
   // Which names are asked again for forced links as the structure contracts. Touched: those of the
-  // parts that merged or took a label, and none with more than 8 unlinked atoms of a sign, which are
-  // rarely forced and costly to ask; the edges are seen before and after. Every_name: all of them,
+  // parts that merged or took a label, and none with more than Tunables::forced_most_open unlinked
+  // atoms of a sign, which are rarely forced and costly to ask; the edges are seen before and after. Every_name: all of them,
   // the edges seen anew each round, until a round changes nothing.
   enum class Contraction : std::uint8_t { Touched, Every_name };
   struct Settings {
@@ -156,11 +156,8 @@ class Proof_structure {
       put(m_names[name].queued, true), m_queue.push_back(name);
   }
   template <class T>
-  void put(T& at, T value) {
-    if (m_trail)
-      m_trail->put(at, value);
-    else
-      at = value;
+  void put(T& at, T value) {  // on the trail, when there is one
+    write(m_trail, at, value);
   }
   // Whether a premise edge joins the two parts, as the edges were last noted; parts only grow, so
   // an edge between two parts that are still whole is still there.
@@ -176,9 +173,12 @@ class Proof_structure {
   bool switching_cycle() const;  // on the premise edges as last noted: see Settings::switching_cycles
   // Merges each par whose premises all lead to one part with it: whether any merged; false on a cycle.
   bool merge_pars(bool& merged);
+  // What link_forced did: linked none, linked some, or met an atom with no partner left or a link
+  // that closes a cycle or joins two labels.
+  enum class Forced : std::uint8_t { None, Linked, Conflict };
   // Links each atom of the name that has exactly one partner outside its own part, while no sign has
-  // more than `most` unlinked: 1 when it linked some, 0 when none, -1 when an atom has no partner left.
-  int link_forced(std::uint32_t name, std::uint32_t most);
+  // more than `most` unlinked.
+  Forced link_forced(std::uint32_t name, std::uint32_t most);
   bool contract_touched();
   bool contract_every_name();
 
