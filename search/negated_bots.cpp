@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "rules/atoms.h"
+
 namespace Prove {
 
 using Types::Kind;

@@ -64,12 +64,6 @@ inline constexpr std::size_t links_most_pairs_per_atom = 64;
 inline constexpr std::size_t renamed_steps_per_node = 16;
 inline constexpr std::size_t renamed_steps_least = 1024;
 
-// The proof structure's contraction (search/proof_structure.cpp).
-
-// As the structure contracts, a name with more than this many unlinked atoms of a sign is not asked
-// for forced links: such names are rarely forced and costly to ask. Not measured.
-inline constexpr std::uint32_t forced_most_open = 8;
-
 // Time and memory (search/budget.h, search/memo.cpp, search/formulas.cpp).
 
 // Steps between looks at the clock: a step takes a few microseconds, so the deadline is seen
@@ -101,5 +95,10 @@ inline constexpr std::size_t round_steps = 4096;
 // has as many pairings as bots: 256 covers every one of the negated-bot benchmark rows up to 100
 // atoms. Not measured beyond that.
 inline constexpr std::size_t most_bot_pairings = 256;
+
+// As a proof structure contracts (search/proof_structure.cpp), a name with more than this many
+// unlinked atoms of a sign is not asked for forced links: such names are rarely forced and costly
+// to ask. Not measured.
+inline constexpr std::uint32_t forced_most_open = 8;
 
 }  // namespace Prove::Tunables
