@@ -62,7 +62,7 @@ class Formulas {
 
   bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
   // Whether every mover can be taken in one by one next to a dual of an atom of the element or of
-  // one taken in before it.
+  // one taken in before it, by their charges: the units aside, unlike dlis (plan.cpp's order).
   bool interacting(Id element, std::vector<Id> movers) const;
 
  private:

@@ -39,8 +39,8 @@ std::vector<Structure> content(const Structure& s) {
   return s.kind() == Kind::Par ? s.elements() : std::vector<Structure>{s};
 }
 
-// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it;
-// the movers that no order reaches are left in `movers`.
+// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it,
+// 1 and bot duals as dlis has them; the movers that no order reaches are left in `movers`.
 std::vector<Structure> interacting_order(const Structure& target, std::vector<Structure>& movers) {
   std::vector<Structure> duals = dual_atoms_of(target), order;
   for (bool found = true; found && !movers.empty();) {
