@@ -117,7 +117,7 @@ Menu_end rule_menu_loop(Session& session, Structure current) {
       current = backtrack(io, session.history);
     else
       internal_error(12);
-    if (current.is_atom_named("1")) {
+    if (is_one(current)) {
       io.write("\nDone.\n\n");
       print_derivation(io, session.history);
       offer_export(io, session.history, session.exports);

@@ -26,7 +26,7 @@ void word_into(std::string& out, std::string_view name) {
 void latex_atom(std::string& out, const Structure& atom) {
   const std::string& name = atom.name();
   if (atom.kind() == Kind::NegAtom) {
-    if (is_letter(name) || name == "bot") {  // -bot keeps the form its exports always had
+    if (is_letter(name) || name == Types::bot_name) {  // -bot keeps the form its exports always had
       out += "\\bar ";
       out += name;
     } else {  // the bar over the whole name
@@ -34,8 +34,8 @@ void latex_atom(std::string& out, const Structure& atom) {
       word_into(out, name);
       out += "}";
     }
-  } else if (name == "1" || name == "bot") {
-    out += name == "1" ? "\\mathsf{1}" : "\\bot";
+  } else if (Types::is_unit_name(name)) {
+    out += name == Types::one_name ? "\\mathsf{1}" : "\\bot";
   } else if (is_letter(name)) {
     out += name;
   } else {

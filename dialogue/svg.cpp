@@ -34,9 +34,9 @@ void token_atom(std::string& out, const Structure& atom) {
   if (atom.kind() == Kind::NegAtom) {  // -bot too: a negated name, as its console form shows it
     out += negated_mark;
     out += name;
-  } else if (name == "1" || name == "bot") {
+  } else if (Types::is_unit_name(name)) {
     out += unit_mark;
-    out += name == "1" ? "1" : "\u22a5";
+    out += name == Types::one_name ? Types::one_name : "\u22a5";
   } else {
     out += name_mark;
     out += name;

@@ -100,15 +100,16 @@ class Formula_reader {
     }
     if (take(bot_sign)) return Node{Node::Op::Bot, {}, {}, 0, false};
     std::size_t end = m_pos;
-    if (end < m_line.size() && m_line[end] == '1' && !(end + 1 < m_line.size() && is_name_rest(m_line[end + 1]))) {
-      ++m_pos;
+    std::size_t past = end + Types::one_name.size();
+    if (m_line.substr(end).starts_with(Types::one_name) && !(past < m_line.size() && is_name_rest(m_line[past]))) {
+      m_pos = past;
       return Node{Node::Op::One, {}, {}, 0, false};
     }
     if (end >= m_line.size() || !is_name_start(m_line[end])) fail("a formula");
     while (end < m_line.size() && is_name_rest(m_line[end])) ++end;
     std::string name(m_line.substr(m_pos, end - m_pos));
     m_pos = end;
-    if (name == "bot") return Node{Node::Op::Bot, {}, {}, 0, false};
+    if (name == Types::bot_name) return Node{Node::Op::Bot, {}, {}, 0, false};
     return Node{Node::Op::Atom, std::move(name), {}, 0, false};
   }
 
@@ -161,8 +162,8 @@ Structure translate(const Node& node, bool dual) {
   std::size_t n = node.operands.size();
   switch (node.op) {
     case Node::Op::Atom: return dual ? Structure::neg_atom(node.name) : Structure::atom(node.name);
-    case Node::Op::One: return Structure::atom(dual ? "bot" : "1");   // 1^ = bot
-    case Node::Op::Bot: return Structure::atom(dual ? "1" : "bot");   // bot^ = 1
+    case Node::Op::One: return dual ? Types::bot() : Types::one();  // 1^ = bot
+    case Node::Op::Bot: return dual ? Types::one() : Types::bot();  // bot^ = 1
     case Node::Op::Tensor:                                            // (A * B)^ = A^ | B^
       operands(0, n, dual);
       return Structure::compound(dual ? Kind::Par : Kind::Times, std::move(elements));
@@ -178,7 +179,7 @@ Structure translate(const Node& node, bool dual) {
       operands(node.left_count, n, false);
       return Structure::par(std::move(elements));
   }
-  return Structure::atom("1");  // not reached: every kind of node is handled above
+  return Types::one();  // not reached: every kind of node is handled above
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ Structure read_start(Lexer::Reader& reader, std::vector<Open>& open, std::size_t
     std::size_t at = reader.position();
     Lexer::Token token = next_token(reader);
     switch (token.kind) {
-      case TokenKind::ONE: return Structure::atom("1");
+      case TokenKind::ONE: return Types::one();
       case TokenKind::IDENT: return Structure::atom(std::move(token.text));
       case TokenKind::NEG: {
         at = reader.position();

@@ -18,8 +18,8 @@ std::vector<Structure> sorted_set(std::vector<Structure> atoms) {
 
 Structure dual_atom(const Structure& atom) {
   if (atom.kind() == Kind::NegAtom) return Structure::atom(atom.name());
-  if (atom.is_atom_named("1")) return Structure::atom("bot");
-  if (atom.is_atom_named("bot")) return Structure::atom("1");
+  if (is_one(atom)) return Types::bot();
+  if (is_bot(atom)) return Types::one();
   return Structure::neg_atom(atom.name());
 }
 
@@ -100,12 +100,12 @@ std::vector<const std::vector<std::size_t>*> Atom_places::places_of_duals_of(con
     if (const std::vector<std::size_t>* at = places(positive, n)) out.push_back(at);
   };
   if (atom.kind() == Kind::NegAtom) {  // the dual of the atom n, unless n is a unit: their duals are units
-    if (name != "1" && name != "bot") add(true, name);
+    if (!Types::is_unit_name(name)) add(true, name);
     return out;
   }
   add(false, name);
-  if (name == "bot") add(true, "1");
-  if (name == "1") add(true, "bot");
+  if (name == Types::bot_name) add(true, Types::one_name);
+  if (name == Types::one_name) add(true, Types::bot_name);
   return out;
 }
 
@@ -115,7 +115,7 @@ namespace {
 template <class Counts>
 void add_atoms(const Structure& s, Counts& counts) {
   for_each_atom(s, [&](const Structure& a) {
-    if (a.name() == "1" || a.name() == "bot") return;
+    if (Types::is_unit_name(a.name())) return;
     auto& c = counts[a.name()];
     (a.kind() == Kind::Atom ? c.first : c.second) += 1;
   });
@@ -140,8 +140,8 @@ bool balanced(const Structure& s) { return !first_imbalance(s); }
 
 long twice_measure(const Structure& s) {
   switch (s.kind()) {
-    case Kind::NegAtom: return s.name() == "bot" ? 2 : 1;
-    case Kind::Atom: return s.name() == "1" ? 2 : s.name() == "bot" ? 0 : 1;
+    case Kind::NegAtom: return Types::is_negated_bot(s) ? 2 : 1;
+    case Kind::Atom: return Types::is_one(s) ? 2 : Types::is_bot(s) ? 0 : 1;
     case Kind::Par:
     case Kind::Times: {
       long sum = 0;
@@ -158,7 +158,7 @@ bool has_unit_invariants(const Structure& s) { return balanced(s) && twice_measu
 Bot_counts count_bots(const Structure& s) {
   Bot_counts counts;
   for_each_atom(s, [&](const Structure& atom) {
-    if (atom.name() == "bot") ++(atom.kind() == Types::Kind::Atom ? counts.bots : counts.negated_bots);
+    if (atom.name() == Types::bot_name) ++(atom.kind() == Kind::Atom ? counts.bots : counts.negated_bots);
   });
   return counts;
 }

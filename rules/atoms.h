@@ -14,11 +14,43 @@ namespace Prove {
 
 using Types::Structure;
 
+// The one walk over the atoms of s, depth first and left to right: s with each atom a for which
+// replace(a) gives a structure made that structure, or nothing when replace gives nothing for every
+// atom. A list is copied only from its first element that changes; the subtrees around stay shared.
+template <class Replace>
+std::optional<Structure> atoms_replaced(const Structure& s, Replace& replace) {
+  if (s.is_atom()) return replace(s);
+  const Types::List& list = s.elements();
+  std::optional<std::vector<Structure>> out;  // once an element has changed
+  for (auto e = list.begin(); e != list.end(); ++e) {
+    std::optional<Structure> r = atoms_replaced(*e, replace);
+    if (r && !out) out.emplace(list.begin(), e);
+    if (out) out->push_back(r ? std::move(*r) : *e);
+  }
+  if (!out) return std::nullopt;
+  return Structure::compound(s.kind(), std::move(*out));
+}
+
 // Calls f on every atom of s, at any depth, left to right.
 template <class F>
 void for_each_atom(const Structure& s, F&& f) {
-  if (s.is_atom()) return f(s);
-  for (const Structure& e : s.elements()) for_each_atom(e, f);
+  auto visit = [&](const Structure& a) -> std::optional<Structure> {
+    f(a);
+    return std::nullopt;
+  };
+  atoms_replaced(s, visit);
+}
+
+// s with each atom a made replace(a), depth first and left to right. A subtree whose atoms all come
+// back as the same nodes comes back as the same node, and so does s.
+template <class Replace>
+Structure with_atoms_replaced(const Structure& s, Replace&& replace) {
+  auto changed = [&](const Structure& a) -> std::optional<Structure> {
+    Structure r = replace(a);
+    if (r.same_node(a)) return std::nullopt;
+    return r;
+  };
+  return atoms_replaced(s, changed).value_or(s);
 }
 
 Structure dual_atom(const Structure& atom);                // 1 <-> bot, a -> -a, -a -> a

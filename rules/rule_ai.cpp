@@ -23,8 +23,8 @@ class Atom_index {
   std::vector<std::size_t> partners(const Structure& x, std::size_t i) const {
     bool positive = x.kind() == Kind::Atom;
     std::vector<std::size_t> out = after(!positive, x.name(), i);
-    if (positive && (x.name() == "1" || x.name() == "bot")) {
-      std::vector<std::size_t> units = after(true, x.name() == "1" ? "bot" : "1", i);
+    if (positive && Types::is_unit_name(x.name())) {
+      std::vector<std::size_t> units = after(true, x.name() == Types::one_name ? Types::bot_name : Types::one_name, i);
       std::vector<std::size_t> both;
       std::merge(out.begin(), out.end(), units.begin(), units.end(), std::back_inserter(both));
       out = std::move(both);
@@ -58,7 +58,7 @@ void each_ai(const Structure& s, const Emit& emit) {
 
 // [ x | y | R ]  ->  [ 1 | R ]: x becomes the unit, y goes.
 Structure rewrite_ai(const Instance& instance, const Structure& s) {
-  return remove_at(instance.second.path, replace_at(instance.first.path, s, Structure::atom("1")));
+  return remove_at(instance.second.path, replace_at(instance.first.path, s, Types::one()));
 }
 
 // Two atoms of one par's list, the first before the second, that Atom_index pairs.
@@ -73,7 +73,7 @@ bool offers_ai(const Instance& instance, const Structure& s) {
   const Structure& a = x->element;
   const Structure& b = y->element;
   if (b.kind() != a.kind()) return b.name() == a.name();
-  return a.kind() == Kind::Atom && ((a.name() == "1" && b.name() == "bot") || (a.name() == "bot" && b.name() == "1"));
+  return (is_one(a) && is_bot(b)) || (is_bot(a) && is_one(b));
 }
 
 // The pair's list and the two atoms: which of their equals in that list they are does not matter.

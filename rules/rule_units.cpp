@@ -9,7 +9,7 @@ namespace {
 // Emits every unit, bot in a par or 1 in a times, that is an element of a list of that kind, depth first.
 template <Kind context>
 void each_unit(const Structure& s, const Emit& emit) {
-  const char* unit = context == Kind::Par ? "bot" : "1";
+  std::string_view unit = context == Kind::Par ? Types::bot_name : Types::one_name;
   for_each_list(s, [&](const Structure& compound, const Path& prefix) {
     return [&](std::size_t i) {
       const Structure& e = compound.elements()[i];
@@ -23,7 +23,7 @@ Structure rewrite_unit(const Instance& instance, const Structure& s) { return re
 template <Kind context>
 bool offers_unit(const Instance& instance, const Structure& s) {
   std::optional<Placed> unit = placed_at(s, instance.first.path);
-  return unit && unit->list == context && unit->element.is_atom_named(context == Kind::Par ? "bot" : "1") &&
+  return unit && unit->list == context && unit->element.is_atom_named(context == Kind::Par ? Types::bot_name : Types::one_name) &&
          unit->element == instance.first.structure && instance.second == empty_position();
 }
 

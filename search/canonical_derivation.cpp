@@ -16,7 +16,7 @@ std::vector<Move> canonical_derivation(Sequent_prover& prover, const Structure& 
   }
   std::vector<Move> moves = planner.moves();
   Structure at = planner.current();
-  while (!at.is_atom_named("1")) {
+  while (!is_one(at)) {
     std::optional<Move> next;
     for (const Rule* rule : {&u1_rule, &u2_rule, &ai_rule, &dlis_rule}) {
       std::vector<Instance> offered = offered_instances(*rule, at, [&] { prover.check_time(); });

@@ -16,7 +16,7 @@ bool is_canonical(const Structure& s) {
 }
 
 bool has_negated_bot(const Structure& s) {
-  if (s.is_atom()) return s.kind() == Kind::NegAtom && s.name() == "bot";
+  if (s.is_atom()) return is_negated_bot(s);
   return std::any_of(s.elements().begin(), s.elements().end(), has_negated_bot);
 }
 

@@ -42,7 +42,7 @@ std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt)
 }  // namespace
 
 Verdict Choice_search::derivable(const Structure& s) {
-  if (s.is_atom_named("1")) return Verdict::Derivable;
+  if (is_one(s)) return Verdict::Derivable;
   if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
   m_prover.check_time();  // each structure is walked whole, more than once, below
   if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
@@ -82,7 +82,7 @@ Verdict Choice_search::derivable(const Structure& s) {
 
 std::vector<Move> Choice_search::derivation(Structure s) {
   std::vector<Move> moves;
-  while (!s.is_atom_named("1") && !(is_canonical(s) && !has_negated_bot(s))) {
+  while (!is_one(s) && !(is_canonical(s) && !has_negated_bot(s))) {
     if (auto paired = m_paired.find(s); paired != m_paired.end()) {
       moves.insert(moves.end(), paired->second.begin(), paired->second.end());
       s = moves.back().result;

@@ -57,9 +57,9 @@ Id Formulas::formula(const Structure& s) {
   if (auto known = m_of_structure.find(s); known != m_of_structure.end()) return known->second;
   Id id;
   if (s.is_atom()) {
-    assert(!(s.kind() == Kind::NegAtom && s.name() == "bot"));
+    assert(!is_negated_bot(s));
     bool positive = s.kind() == Kind::Atom;
-    id = positive && s.name() == "1" ? m_one : positive && s.name() == "bot" ? m_bot : literal(!positive, s.name());
+    id = is_one(s) ? m_one : is_bot(s) ? m_bot : literal(!positive, s.name());
   } else {
     std::vector<Id> elements;
     for (const Structure& e : s.elements()) elements.push_back(formula(e));
@@ -69,6 +69,29 @@ Id Formulas::formula(const Structure& s) {
   m_bytes += 64;
   return id;
 }
+
+namespace {
+
+// Two lists of charges ascending by name as one, the charges of a name in both combined.
+template <class Combine>
+std::vector<Charge> merged(const std::vector<Charge>& a, const std::vector<Charge>& b, Combine combine) {
+  std::vector<Charge> out;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i].name < b[j].name))
+      out.push_back(a[i++]);
+    else if (i == a.size() || b[j].name < a[i].name)
+      out.push_back(b[j++]);
+    else
+      out.push_back(combine(a[i++], b[j++]));
+  }
+  return out;
+}
+
+Charge sum(Charge a, Charge b) { return Charge{a.name, a.positive + b.positive, a.negated + b.negated}; }
+Charge most(Charge a, Charge b) { return Charge{a.name, std::max(a.positive, b.positive), std::max(a.negated, b.negated)}; }
+
+}  // namespace
 
 // ( 1 * A ) is A and [ bot | A ] is A, in the sequent calculus as in the dialogue (u2 and u1): the
 // unit of a list goes, nested lists of one kind are spliced, and a list of one element is that element.
@@ -91,31 +114,13 @@ Id Formulas::compound(Tag tag, const std::vector<Id>& list) {
   for (Id e : f.elements) {
     const Formula& g = m_formulas[e];
     f.twice_measure += g.twice_measure;
-    auto merge = [](std::vector<Charge>& into, const std::vector<Charge>& more, auto combine) {
-      std::vector<Charge> out;
-      std::size_t i = 0, j = 0;
-      while (i < into.size() || j < more.size()) {
-        if (j == more.size() || (i < into.size() && into[i].name < more[j].name)) {
-          out.push_back(into[i++]);
-        } else if (i == into.size() || more[j].name < into[i].name) {
-          out.push_back(more[j++]);
-        } else {
-          out.push_back(combine(into[i++], more[j++]));
-        }
-      }
-      into = std::move(out);
-    };
-    auto sum = [](Charge a, Charge b) { return Charge{a.name, a.positive + b.positive, a.negated + b.negated}; };
-    auto most = [](Charge a, Charge b) {
-      return Charge{a.name, std::max(a.positive, b.positive), std::max(a.negated, b.negated)};
-    };
-    merge(f.charges, g.charges, sum);
-    merge(f.demand, g.demand, most);
+    f.charges = merged(f.charges, g.charges, sum);
+    f.demand = merged(f.demand, g.demand, most);
     if (f.tag == Tag::Times) {
       std::vector<Charge> lack;
       for (const Charge& c : g.charges)
         lack.push_back({c.name, std::max(0, c.negated - c.positive), std::max(0, c.positive - c.negated)});
-      merge(lacking, lack, sum);
+      lacking = merged(lacking, lack, sum);
     }
   }
   if (f.tag == Tag::Times) {
@@ -128,20 +133,7 @@ Id Formulas::compound(Tag tag, const std::vector<Id>& list) {
       Charge need{l.name, l.positive ? l.positive + inside->positive : 0, l.negated ? l.negated + inside->negated : 0};
       if (need.positive || need.negated) own.push_back(need);
     }
-    std::vector<Charge> demand;
-    std::size_t i = 0, j = 0;
-    while (i < f.demand.size() || j < own.size()) {
-      if (j == own.size() || (i < f.demand.size() && f.demand[i].name < own[j].name))
-        demand.push_back(f.demand[i++]);
-      else if (i == f.demand.size() || own[j].name < f.demand[i].name)
-        demand.push_back(own[j++]);
-      else {
-        demand.push_back({own[j].name, std::max(f.demand[i].positive, own[j].positive),
-                          std::max(f.demand[i].negated, own[j].negated)});
-        ++i, ++j;
-      }
-    }
-    f.demand = std::move(demand);
+    f.demand = merged(f.demand, own, most);
   }
   return intern(std::move(f));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/budget.h"
+#include "search/tag.h"
 #include "types/structure.h"
 
 namespace Prove {
@@ -21,7 +22,6 @@ inline constexpr Id no_formula = UINT32_MAX;
 // nested many thousands deep, whose every level holds the names below it.
 struct Out_of_memory {};
 
-enum class Tag : std::uint8_t { Literal, One, Bot, Par, Times };
 struct Charge {  // occurrences of one name
   std::uint32_t name;
   std::int32_t positive, negated;
@@ -62,7 +62,7 @@ class Formulas {
 
   bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
   // Whether every mover can be taken in one by one next to a dual of an atom of the element or of
-  // one taken in before it.
+  // one taken in before it, by their charges: the units aside, unlike dlis (plan.cpp's order).
   bool interacting(Id element, std::vector<Id> movers) const;
 
  private:

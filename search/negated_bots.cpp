@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "rules/atoms.h"
+
 namespace Prove {
 
 using Types::Kind;
@@ -17,7 +19,7 @@ using Types::Kind;
 // decides its flat form.
 Structure with_ones_for_negated_bots(const Structure& s) {
   return with_atoms_replaced(s, [](const Structure& a) {
-    return a.kind() == Kind::NegAtom && a.name() == "bot" ? Structure::atom("1") : a;
+    return is_negated_bot(a) ? Types::one() : a;
   });
 }
 
@@ -28,7 +30,7 @@ namespace {
 std::pair<std::size_t, std::size_t> nearest_bots(const Structure& t, std::size_t& best) {
   constexpr std::size_t none = SIZE_MAX / 4;
   if (t.is_atom()) {
-    bool named = t.name() == "bot";
+    bool named = t.name() == Types::bot_name;
     return {named && t.kind() == Kind::NegAtom ? 0 : none, named && t.kind() == Kind::Atom ? 0 : none};
   }
   std::pair<std::size_t, std::size_t> near{none, none};

@@ -15,7 +15,7 @@ Proof_structure Net_search::structure_of(const std::vector<Node>& nodes, std::si
   std::unordered_map<std::uint32_t, std::uint32_t> local;
   std::vector<std::uint32_t> name_of(nodes.size(), 0);
   for (std::size_t x = 0; x < nodes.size(); ++x)
-    if (nodes[x].kind == Proof_structure::Kind::Atom)
+    if (nodes[x].kind == Tag::Literal)
       name_of[x] = local.try_emplace(nodes[x].name, static_cast<std::uint32_t>(local.size())).first->second;
   std::vector<std::uint32_t> root_nodes(roots);
   for (std::uint32_t r = 0; r < roots; ++r) root_nodes[r] = r;

@@ -24,7 +24,7 @@ namespace Prove {
 class Net_search {
  public:
   struct Node {
-    Proof_structure::Kind kind;
+    Tag kind;
     std::uint32_t name;  // an atom's
     bool negated;        // an atom's
     std::vector<std::uint32_t> children;

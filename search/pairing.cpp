@@ -14,8 +14,6 @@ using Types::Kind;
 
 namespace {
 
-bool is_negated_bot(const Structure& a) { return a.kind() == Kind::NegAtom && a.name() == "bot"; }
-
 // The name of the j-th -bot once renamed: a leading blank, which no input holds.
 std::string pair_name(std::size_t j) { return " bot" + std::to_string(j); }
 
@@ -52,7 +50,7 @@ Structure Bot_pairings::renamed(std::size_t i) const {
   std::size_t negated = 0, plain = 0;
   return sort_structure(with_atoms_replaced(m_s, [&](const Structure& a) {
     if (is_negated_bot(a)) return Structure::atom(pair_name(negated++));
-    if (!a.is_atom_named("bot")) return a;
+    if (!is_bot(a)) return a;
     std::size_t j = partner[plain++];
     return j == SIZE_MAX ? a : Structure::neg_atom(pair_name(j));
   }));
@@ -61,7 +59,7 @@ Structure Bot_pairings::renamed(std::size_t i) const {
 Structure Bot_pairings::named_back(const Structure& r) {
   return with_atoms_replaced(r, [](const Structure& a) {
     if (a.name().rfind(" bot", 0) != 0) return a;
-    return a.kind() == Kind::Atom ? Structure::neg_atom("bot") : Structure::atom("bot");
+    return a.kind() == Kind::Atom ? Structure::neg_atom(std::string(Types::bot_name)) : Types::bot();
   });
 }
 

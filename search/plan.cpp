@@ -39,8 +39,8 @@ std::vector<Structure> content(const Structure& s) {
   return s.kind() == Kind::Par ? s.elements() : std::vector<Structure>{s};
 }
 
-// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it;
-// the movers that no order reaches are left in `movers`.
+// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it,
+// 1 and bot duals as dlis has them; the movers that no order reaches are left in `movers`.
 std::vector<Structure> interacting_order(const Structure& target, std::vector<Structure>& movers) {
   std::vector<Structure> duals = dual_atoms_of(target), order;
   for (bool found = true; found && !movers.empty();) {
@@ -74,7 +74,7 @@ void Planner::run() {
     take(*rule, *found);
   }
   prove(content(m_current));
-  if (!m_current.is_atom_named("1")) throw Plan_stuck{};
+  if (!is_one(m_current)) throw Plan_stuck{};
 }
 
 void Planner::take(const Rule& rule, const Instance& instance) {
@@ -94,7 +94,7 @@ void Planner::take(const Rule& rule, const Instance& instance) {
 }
 
 Structure Planner::prove(const std::vector<Structure>& nodes) {
-  if (nodes.size() == 1 && nodes[0].is_atom_named("1")) return nodes[0];
+  if (nodes.size() == 1 && is_one(nodes[0])) return nodes[0];
   if (nodes.size() == 2 && nodes[0].is_atom() && nodes[1].is_atom()) return link(nodes[0], nodes[1]);
   std::vector<Sequent_prover::Id> ids;
   for (const Structure& n : nodes) ids.push_back(m_prover.formula(n));
@@ -103,7 +103,7 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   std::vector<std::vector<Structure>> takes;  // what each takes
   std::vector<std::vector<Structure>> order;  // per element: the order its formulas move in
   std::size_t k = 0, outside = 0;             // the side that stays where it is
-  auto is_bot = [&](std::size_t j) { return x[j].is_atom_named("bot"); };
+  auto is_bot = [&](std::size_t j) { return Types::is_bot(x[j]); };
   // The split's focus, elements and takes as nodes (equal formulas are interchangeable); false when
   // more than one side cannot take its formulas in.
   auto read = [&](const Sequent_prover::Split& split) {
@@ -204,12 +204,12 @@ Structure Planner::link(Structure x, Structure y) {
   if (py < px) std::swap(px, py), std::swap(x, y);
   std::vector<Structure> before;
   for_each_atom(m_current, [&](const Structure& a) {
-    if (a.is_atom_named("1")) before.push_back(a);
+    if (is_one(a)) before.push_back(a);
   });
   take(ai_rule, Instance{{px, x}, {py, y}});
   Structure made;
   for_each_atom(m_current, [&](const Structure& a) {
-    if (a.is_atom_named("1") && std::none_of(before.begin(), before.end(), [&](const Structure& b) { return b.same_node(a); }))
+    if (is_one(a) && std::none_of(before.begin(), before.end(), [&](const Structure& b) { return b.same_node(a); }))
       made = a;
   });
   return made;

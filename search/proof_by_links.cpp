@@ -40,7 +40,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
   std::unordered_map<Id, Id> back;
   for (std::uint32_t x = static_cast<std::uint32_t>(nodes.size()); x-- > 0;) {
     const Net_search::Node& n = nodes[x];
-    if (n.kind == Proof_structure::Kind::Atom) {
+    if (n.kind == Tag::Literal) {
       renamed[x] = m_formulas.literal(n.negated, std::string(1, ' ').append(std::to_string(std::min(x, linking.partner(x)))));
       back[renamed[x]] = formula_of[x];
     } else if (n.children.empty()) {
@@ -48,7 +48,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
     } else {
       std::vector<Id> list;
       for (std::uint32_t c : n.children) list.push_back(renamed[c]);
-      renamed[x] = m_formulas.compound(n.kind == Proof_structure::Kind::Par ? Tag::Par : Tag::Times, list);
+      renamed[x] = m_formulas.compound(n.kind, list);
     }
   }
   std::vector<Id> renamed_roots;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "search/tunables.h"
+
 namespace Prove {
 
 namespace {
@@ -76,9 +78,9 @@ bool Proof_structure::contract_touched() {
       std::uint32_t n = m_queue.back();
       m_queue.pop_back();
       put(m_names[n].queued, false);
-      int forced = link_forced(n, 8);
-      if (forced < 0) return false;
-      if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
+      Forced forced = link_forced(n, Tunables::forced_most_open);
+      if (forced == Forced::Conflict) return false;
+      if (forced == Forced::Linked) ask_again(n);  // an atom asked before a link may have one partner left now
     }
     merged = false;
     if (!merge_pars(merged)) return false;
@@ -93,9 +95,9 @@ bool Proof_structure::contract_every_name() {
     changed = false;
     if (!note_premise_edges() || !merge_pars(changed)) return false;
     for (std::uint32_t n = 0; n < m_names.size(); ++n) {
-      int forced = link_forced(n, none);
-      if (forced < 0) return false;
-      changed = changed || forced > 0;
+      Forced forced = link_forced(n, none);
+      if (forced == Forced::Conflict) return false;
+      changed = changed || forced == Forced::Linked;
     }
   }
   return true;
@@ -128,15 +130,15 @@ bool Proof_structure::pair(std::uint32_t a, std::uint32_t b) {
   return merge(m_atoms[a].part, m_atoms[b].part);
 }
 
-int Proof_structure::link_forced(std::uint32_t name, std::uint32_t most) {
+Proof_structure::Forced Proof_structure::link_forced(std::uint32_t name, std::uint32_t most) {
   const Name& n = m_names[name];
-  if (n.open == 0) return 0;
+  if (n.open == 0) return Forced::None;
   auto& open = unlinked;  // their parts read again after each link
   open[0].clear(), open[1].clear();
   for (std::uint32_t i = n.first; i < n.end; ++i) {
     if (m_atoms[i].partner != none) continue;
     auto& same = open[i >= n.negated];
-    if (same.size() == most) return 0;
+    if (same.size() == most) return Forced::None;
     same.push_back({i, 0});
   }
   auto read_parts = [&] {
@@ -144,17 +146,17 @@ int Proof_structure::link_forced(std::uint32_t name, std::uint32_t most) {
       for (auto& [atom, part] : side) part = atom_part(atom);
   };
   read_parts();
-  int linked = 0;
+  Forced linked = Forced::None;
   for (int sign = 0; sign < 2; ++sign)
     for (const auto& [x, own] : open[sign]) {
       if (m_atoms[x].partner != none) continue;
       std::uint32_t partners = 0, partner = none;
       for (auto y = open[1 - sign].begin(); y != open[1 - sign].end() && partners < 2; ++y)
         if (m_atoms[y->first].partner == none && may_join(own, y->second)) ++partners, partner = y->first;
-      if (partners == 0) return -1;
+      if (partners == 0) return Forced::Conflict;
       if (partners > 1) continue;
-      if (!pair(x, partner)) return -1;
-      linked = 1;
+      if (!pair(x, partner)) return Forced::Conflict;
+      linked = Forced::Linked;
       read_parts();
     }
   return linked;

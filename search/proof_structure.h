@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/tag.h"
 #include "search/trail.h"
 #include "search/verdict.h"
 
@@ -26,16 +27,15 @@ namespace Prove {
 // when it merges. Every change may be written to a trail, which takes the structure back.
 class Proof_structure {
  public:
-  enum class Kind : std::uint8_t { Atom, One, Bot, Par, Times };
   struct Shape {  // a node of the formulas' trees, as the structure reads it
-    Kind kind;
+    Tag kind;
     bool negated;        // an atom's
     std::uint32_t name;  // an atom's, below the count of names given
     std::span<const std::uint32_t> children;
   };
   // Which names are asked again for forced links as the structure contracts. Touched: those of the
-  // parts that merged or took a label, and none with more than 8 unlinked atoms of a sign, which are
-  // rarely forced and costly to ask; the edges are seen before and after. Every_name: all of them,
+  // parts that merged or took a label, and none with more than Tunables::forced_most_open unlinked
+  // atoms of a sign, which are rarely forced and costly to ask; the edges are seen before and after. Every_name: all of them,
   // the edges seen anew each round, until a round changes nothing.
   enum class Contraction : std::uint8_t { Touched, Every_name };
   struct Settings {
@@ -156,11 +156,8 @@ class Proof_structure {
       put(m_names[name].queued, true), m_queue.push_back(name);
   }
   template <class T>
-  void put(T& at, T value) {
-    if (m_trail)
-      m_trail->put(at, value);
-    else
-      at = value;
+  void put(T& at, T value) {  // on the trail, when there is one
+    write(m_trail, at, value);
   }
   // Whether a premise edge joins the two parts, as the edges were last noted; parts only grow, so
   // an edge between two parts that are still whole is still there.
@@ -176,9 +173,12 @@ class Proof_structure {
   bool switching_cycle() const;  // on the premise edges as last noted: see Settings::switching_cycles
   // Merges each par whose premises all lead to one part with it: whether any merged; false on a cycle.
   bool merge_pars(bool& merged);
+  // What link_forced did: linked none, linked some, or met an atom with no partner left or a link
+  // that closes a cycle or joins two labels.
+  enum class Forced : std::uint8_t { None, Linked, Conflict };
   // Links each atom of the name that has exactly one partner outside its own part, while no sign has
-  // more than `most` unlinked: 1 when it linked some, 0 when none, -1 when an atom has no partner left.
-  int link_forced(std::uint32_t name, std::uint32_t most);
+  // more than `most` unlinked.
+  Forced link_forced(std::uint32_t name, std::uint32_t most);
   bool contract_touched();
   bool contract_every_name();
 
@@ -214,13 +214,13 @@ Proof_structure::Proof_structure(std::span<const std::uint32_t> roots, std::size
     auto [id, at] = settings.breadth_first ? walk[next++] : walk.back();
     if (!settings.breadth_first) walk.pop_back();
     Shape s = shape(id);
-    if (s.kind == Kind::One || s.kind == Kind::Bot) m_units = true;
-    if (s.kind == Kind::Bot) m_bots.push_back(at);
-    if (s.kind == Kind::Atom) build.atoms.push_back({s.name << 1 | s.negated, at});
-    if (s.kind == Kind::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
+    if (s.kind == Tag::One || s.kind == Tag::Bot) m_units = true;
+    if (s.kind == Tag::Bot) m_bots.push_back(at);
+    if (s.kind == Tag::Literal) build.atoms.push_back({s.name << 1 | s.negated, at});
+    if (s.kind == Tag::Par) m_pars.push_back({at, static_cast<std::uint32_t>(m_premises.size()), 0});
     for (std::uint32_t c : s.children) {
       std::uint32_t below = node();
-      if (s.kind == Kind::Times)
+      if (s.kind == Tag::Times)
         m_part[below] = at;  // a times edge stays in every switching
       else
         m_premises.push_back(below), ++m_pars.back().count;

@@ -55,8 +55,8 @@ class Reachability {
   // An atom's own counts, the units aside (its name's number, UINT32_MAX for a unit, and one of the
   // sign it is), added to `bots` for a bot or -bot. Names are numbered as first met.
   std::pair<std::uint32_t, Pair> atom(const Structure& a, Bot_counts& bots) {
-    if (a.name() == "bot") ++(a.kind() == Kind::Atom ? bots.bots : bots.negated_bots);
-    if (a.name() == "bot" || a.name() == "1") return {UINT32_MAX, {0, 0}};
+    if (a.name() == Types::bot_name) ++(a.kind() == Kind::Atom ? bots.bots : bots.negated_bots);
+    if (Types::is_unit_name(a.name())) return {UINT32_MAX, {0, 0}};
     auto [at, fresh] = m_names.try_emplace(a.name(), static_cast<std::uint32_t>(m_total.size()));
     if (fresh) m_total.push_back({0, 0});
     bool positive = a.kind() == Kind::Atom;

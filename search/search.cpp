@@ -47,7 +47,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     if (!wants_moves(request.want)) return {Verdict::Derivable, {}};
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
-    if (!reached.is_atom_named("1")) {
+    if (!is_one(reached)) {
       std::vector<Move> rest = canonical_derivation(prover, reached, request.want);
       moves.insert(moves.end(), rest.begin(), rest.end());
     }
@@ -62,7 +62,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
 }  // namespace
 
 Search_result search(const Structure& typed, const Search_request& request) {
-  if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
+  if (is_one(typed)) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!has_unit_invariants(typed)) return {Verdict::Not_derivable, {}};
   auto scratch = std::make_shared<Scratch>(request.deadline, request.memory);
   Search_result result = search_in(*scratch, typed, request);

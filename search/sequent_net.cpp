@@ -3,11 +3,8 @@
 namespace Prove {
 
 Proof_structure::Shape sequent_shape(const Formulas& formulas, Id f) {
-  static constexpr Proof_structure::Kind kinds[] = {Proof_structure::Kind::Atom, Proof_structure::Kind::One,
-                                                    Proof_structure::Kind::Bot, Proof_structure::Kind::Par,
-                                                    Proof_structure::Kind::Times};
   const Formula& g = formulas[f];
-  return {kinds[static_cast<int>(g.tag)], g.negated, g.name, g.elements};
+  return {g.tag, g.negated, g.name, g.elements};
 }
 
 Proof_structure sequent_structure(const Formulas& formulas, bool two_cycles, const std::vector<Id>& roots) {

@@ -96,4 +96,9 @@ inline constexpr std::size_t round_steps = 4096;
 // atoms. Not measured beyond that.
 inline constexpr std::size_t most_bot_pairings = 256;
 
+// As a proof structure contracts (search/proof_structure.cpp), a name with more than this many
+// unlinked atoms of a sign is not asked for forced links: such names are rarely forced and costly
+// to ask. Not measured.
+inline constexpr std::uint32_t forced_most_open = 8;
+
 }  // namespace Prove::Tunables

@@ -15,11 +15,11 @@ std::optional<Reason> why_not_derivable(const Structure& typed, std::chrono::ste
   if (std::optional<Imbalance> off = first_imbalance(typed))
     return Reason{Reason::Kind::Out_of_balance, off->name, off->positive, off->negated};
   if (Bot_counts b = count_bots(typed); b.negated_bots > b.bots)
-    return Reason{Reason::Kind::Negated_bots, "bot", b.bots, b.negated_bots};
+    return Reason{Reason::Kind::Negated_bots, std::string(Types::bot_name), b.bots, b.negated_bots};
   if (long twice = twice_measure(typed); twice != 2) return Reason{Reason::Kind::Measure, {}, 0, 0, twice / 2};
   // The only choice there is, step after step, until none is left.
   Structure s = typed;
-  for (int step = 0; step < 1000 && !s.is_atom_named("1"); ++step) {
+  for (int step = 0; step < 1000 && !is_one(s); ++step) {
     if (std::chrono::steady_clock::now() > deadline) break;
     std::size_t found = 0;
     for (const Menu_entry& entry : menu)

@@ -86,8 +86,8 @@ val tree(const Structure& s) {
   node.set("k", std::string(kind_name(s.kind())));
   if (s.is_atom()) {
     node.set("n", s.name());
-    if (s.is_atom_named("1")) node.set("u", std::string("one"));
-    else if (s.is_atom_named("bot")) node.set("u", std::string("bot"));
+    if (Types::is_one(s)) node.set("u", std::string("one"));
+    else if (Types::is_bot(s)) node.set("u", std::string("bot"));
     return node;
   }
   val elements = val::array();
@@ -140,7 +140,7 @@ class Proof {
 
   std::string current() const { return Types::to_console(m_history.steps.back().structure); }
   val current_tree() const { return tree(m_history.steps.back().structure); }
-  bool is_done() const { return m_history.steps.back().structure.is_atom_named("1"); }
+  bool is_done() const { return is_one(m_history.steps.back().structure); }
 
   // The choices the dialogue lists for the rule (its menu number), in its order: the paths of each
   // instance's two places (empty for a unit's second place). Their results come one at a time from
@@ -205,7 +205,7 @@ class Proof {
     return m_listed[number - 1];
   }
 
-  History m_history{{{"", Types::Structure::atom("1")}}};  // the unit until a line is read
+  History m_history{{{"", Types::one()}}};  // the unit until a line is read
   const Rule* m_rule = nullptr;
   std::vector<Choice> m_listed;
 };

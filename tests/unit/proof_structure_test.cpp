@@ -12,7 +12,7 @@ namespace {
 
 using Prove::Proof_structure;
 using Prove::Verdict;
-using Kind = Proof_structure::Kind;
+using Prove::Tag;
 
 // A structure's trees, parents before children: the elements of a par at the top are the roots.
 struct Trees {
@@ -27,11 +27,11 @@ Trees trees(std::string_view text) {
   std::map<std::string, std::uint32_t> names;
   Trees out;
   auto add = [&](const Types::Structure& s) {
-    Kind kind = s.kind() == Types::Kind::Par ? Kind::Par : s.kind() == Types::Kind::Times ? Kind::Times
-              : s.name() == "1"               ? Kind::One
-              : s.name() == "bot"             ? Kind::Bot
-                                              : Kind::Atom;
-    std::uint32_t name = kind == Kind::Atom ? names.try_emplace(s.name(), names.size()).first->second : 0;
+    Tag kind = s.kind() == Types::Kind::Par ? Tag::Par : s.kind() == Types::Kind::Times ? Tag::Times
+             : s.name() == "1"               ? Tag::One
+             : s.name() == "bot"             ? Tag::Bot
+                                             : Tag::Literal;
+    std::uint32_t name = kind == Tag::Literal ? names.try_emplace(s.name(), names.size()).first->second : 0;
     out.nodes.push_back({kind, name, s.kind() == Types::Kind::NegAtom, {}});
     of.push_back(s);
     return static_cast<std::uint32_t>(of.size() - 1);

@@ -53,6 +53,27 @@ TEST(StructuralEquality, NeverReorders) {
   EXPECT_FALSE(structural_equal(parse("[ a ]"), parse("( a )")));
 }
 
+TEST(Units, EachTesterNamesOneKindAndName) {
+  struct Case {
+    std::string_view input;
+    bool one, bot, negated_bot;
+  };
+  const Case cases[] = {
+      {"1", true, false, false},     {"bot", false, true, false}, {"-bot", false, false, true},
+      {"b", false, false, false},    {"-b", false, false, false}, {"bott", false, false, false},
+      {"[ 1 ]", false, false, false}, {"( bot )", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Structure s = parse(c.input);
+    EXPECT_EQ(Types::is_one(s), c.one);
+    EXPECT_EQ(Types::is_bot(s), c.bot);
+    EXPECT_EQ(Types::is_negated_bot(s), c.negated_bot);
+  }
+  EXPECT_EQ(Types::one(), parse("1"));
+  EXPECT_EQ(Types::bot(), parse("bot"));
+}
+
 TEST(ConsoleForm, WritesEachKind) {
   struct Case {
     Structure s;
