@@ -42,8 +42,8 @@ Clock::time_point deadline_after(double seconds) {
 // The search of the structure as typed, after its flat form was found derivable, gets no more than
 // this many times the flat form's time (and at least the floor): it only chooses where the
 // derivation starts, and a long wait for it would hold up a verdict already known.
-constexpr double typed_time_factor = 4;
-constexpr Clock::duration typed_time_floor = std::chrono::seconds(1);
+constexpr double typed_time_factor = Options{}.typed_time_factor;
+constexpr Clock::duration typed_time_floor = std::chrono::milliseconds(Options{}.typed_time_floor_ms);
 
 class Decider {
  public:

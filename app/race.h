@@ -26,7 +26,7 @@ namespace Prove {
 // depend on the lane: every lane decides exactly.
 class Race {
  public:
-  static constexpr std::size_t most_lanes = 4;
+  static constexpr std::size_t most_lanes = Options{}.most_lanes;
 
   // `slow_after`: how long lane 0 searches alone.
   explicit Race(std::size_t lanes = processors(), std::chrono::steady_clock::duration slow_after = Lane{}.slow_after);

@@ -76,7 +76,7 @@ bool Proof_structure::contract_touched() {
       std::uint32_t n = m_queue.back();
       m_queue.pop_back();
       put(m_names[n].queued, false);
-      int forced = link_forced(n, 8);
+      int forced = link_forced(n, m_forced_most_atoms);
       if (forced < 0) return false;
       if (forced > 0) ask_again(n);  // an atom asked before a link may have one partner left now
     }

@@ -32,13 +32,12 @@ namespace {
 
 // What a search builds: the prover's verdicts and the ways through the dialogue's choices.
 struct Scratch {
-  Scratch(std::chrono::steady_clock::time_point deadline, std::size_t memory) : prover(deadline, true, memory) {}
+  Scratch(std::chrono::steady_clock::time_point deadline, std::size_t memory) : prover(deadline, Options{.memory = memory}) {}
   Sequent_prover prover;
   std::optional<Choice_search> searcher;
 };
 
-Search_result search_in(Scratch& scratch, const Structure& typed, bool with_moves, bool numbered, Lane lane,
-                        std::size_t memory) {
+Search_result search_in(Scratch& scratch, const Structure& typed, bool with_moves, bool numbered, Lane lane) {
   Sequent_prover& prover = scratch.prover;
   prover.enter(std::move(lane));
   auto claim = [&] {  // the verdict is this lane's to give, or another lane has given it
@@ -59,7 +58,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, bool with_move
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
     if (provable_form && !prover.derivable(canonical_form(typed))) return refuted();
-    Choice_search& searcher = scratch.searcher.emplace(prover, memory, with_moves);
+    Choice_search& searcher = scratch.searcher.emplace(prover, with_moves);
     if (!searcher.derivable(typed)) return refuted();
     claim();
     if (!with_moves) return {Verdict::Derivable, {}};
@@ -82,7 +81,7 @@ Search_result search(const Structure& typed, std::chrono::steady_clock::time_poi
   if (typed.is_atom_named("1")) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!balanced(typed) || twice_measure(typed) != 2) return {Verdict::Not_derivable, {}};
   auto scratch = std::make_shared<Scratch>(deadline, memory);
-  Search_result result = search_in(*scratch, typed, with_moves, numbered, std::move(lane), memory);
+  Search_result result = search_in(*scratch, typed, with_moves, numbered, std::move(lane));
   result.scratch = std::move(scratch);
   return result;
 }
