@@ -46,7 +46,8 @@ bool Choice_search::derivable(const Structure& s) {
   if (s.is_atom_named("1")) return true;
   if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
   m_prover.check_time();  // each structure is walked whole, more than once, below
-  if (m_entry_bytes == 0) m_entry_bytes = m_options.choice_entry_bytes + m_options.choice_node_bytes * s.size();  // the first structure asked about is the largest
+  if (m_entry_bytes == 0)  // the first structure asked about is the largest
+    m_entry_bytes = m_options.choice_entry_bytes + m_options.choice_node_bytes * s.size();
   Structure key = sort_structure(s);  // the rules do not care for the order of a list
   if (auto known = m_known.find(key); known != m_known.end()) return known->second;
   if (m_open.count(key)) return false;

@@ -13,10 +13,14 @@
 
 #define QUILLET_OPTIONS(OPTION) \
   /* The techniques beside the focused search, each of which may be left out to check the others against. */ \
-  OPTION(nets, bool, 1, 0, 1, "small sequents decided through their proof nets first (search/sequent.cpp): settles most of them at once") \
-  OPTION(two_cycles, bool, 1, 0, 1, "cycles of two premise edges, or of a premise edge and a link, refute (search/proof_structure_pars.cpp)") \
-  OPTION(root_linking, bool, 1, 0, 1, "the root's proof nets searched between attempts, with a budget that grows (search/restarting.cpp)") \
-  OPTION(switching_cycles, bool, 1, 0, 1, "there, on its longer runs, every cycle that some switching keeps prunes (search/switching_cycles.h)") \
+  OPTION(nets, bool, 1, 0, 1, \
+         "small sequents decided through their proof nets first (search/sequent.cpp): settles most at once") \
+  OPTION(two_cycles, bool, 1, 0, 1, \
+         "cycles of two premise edges, or of a premise edge and a link, refute (search/proof_structure_pars.cpp)") \
+  OPTION(root_linking, bool, 1, 0, 1, \
+         "the root's proof nets searched between attempts, with a budget that grows (search/restarting.cpp)") \
+  OPTION(switching_cycles, bool, 1, 0, 1, \
+         "there, on its longer runs, every cycle that some switching keeps prunes (search/switching_cycles.h)") \
   /* Attempts and their allowances (search/policy.cpp). */ \
   OPTION(first_allowance, std::size_t, 1024, 256, 4096, \
          "the least allowance of any, and luby()'s unit where names have few occurrences; not measured") \
@@ -31,9 +35,11 @@
          "how far back a focus goes per time it was being tried when an allowance ran out, per time tried: on big " \
          "derivable structures 16 decides more within a few seconds than 4, and 64 fewer") \
   /* The share-out's choice of item (search/share_out_choice.cpp). */ \
-  OPTION(fit_noise, std::int32_t, 16, 1, 256, "a fit weighs this many times its noise, drawn below it: noise breaks ties; not measured") \
+  OPTION(fit_noise, std::int32_t, 16, 1, 256, \
+         "a fit weighs this many times its noise, drawn below it: noise breaks ties; not measured") \
   /* The search for a proof net (search/sequent.cpp, search/proof_by_links.cpp, search/restarting.cpp). */ \
-  OPTION(links_allowance, std::size_t, 4, 1, 1024, "per formula: the steps the search for a proof net of a small sequent may take; not measured") \
+  OPTION(links_allowance, std::size_t, 4, 1, 1024, \
+         "per formula: the steps the search for a proof net of a small sequent may take; not measured") \
   OPTION(links_most_formulas, std::size_t, 24, 0, 1 << 20, \
          "the most formulas of a sequent first put to the search for a proof net: it settles small sequents at once, " \
          "and on bigger ones costs more than it saves") \
@@ -42,7 +48,8 @@
   OPTION(root_links_first, std::size_t, 1024, 1, 1 << 20, \
          "the first budget of the root's own search for a proof net: run to its end it refutes exactly; on the " \
          "near-misses of 200 and 300 atoms a few thousand steps refute most") \
-  OPTION(root_links_growth, std::size_t, 2, 2, 16, "each run of the root's search for a proof net has this many times the last one's budget; not measured") \
+  OPTION(root_links_growth, std::size_t, 2, 2, 16, \
+         "each run of the root's search for a proof net has this many times the last one's budget; not measured") \
   OPTION(root_switching_run, std::size_t, 4, 1, 64, \
          "from this run of the root's search for a proof net on (a budget 8 times the first), every cycle that some " \
          "switching keeps prunes. Paired whole-process runs: the near-misses known not derivable (34 of 100 and 200 " \
@@ -76,11 +83,14 @@
          "the interned formulas may take this many times memory, and never less than least_formula_memory: past it " \
          "unknown. A formula holds the counts of every name in it: a chain of nestings a few tens of thousands deep " \
          "would otherwise take the machine's memory") \
-  OPTION(least_formula_memory, std::size_t, std::size_t{64} << 20, 0, std::int64_t{1} << 40, "see formula_memory_factor") \
+  OPTION(least_formula_memory, std::size_t, std::size_t{64} << 20, 0, std::int64_t{1} << 40, \
+         "see formula_memory_factor") \
   /* The search through the dialogue's choices (search/choice_search.cpp, search/pairing.cpp). */ \
   OPTION(relaxed_steps, std::size_t, 4096, 0, 1 << 30, \
-         "the steps in which the prover may refute a structure with a 1 for each -bot, which refutes the structure; not measured") \
-  OPTION(round_steps, std::size_t, 4096, 1, 1 << 14, "the steps of the first round of weighing the choices; not measured") \
+         "the steps in which the prover may refute a structure with a 1 for each -bot, which refutes the " \
+         "structure; not measured") \
+  OPTION(round_steps, std::size_t, 4096, 1, 1 << 14, \
+         "the steps of the first round of weighing the choices; not measured") \
   OPTION(round_growth_bits, std::size_t, 2, 1, 2, "each round has 2^this times the last one's steps; not measured") \
   OPTION(last_growing_round, std::size_t, 24, 0, 24, "the rounds' steps grow up to this round; not measured") \
   OPTION(choice_entry_bytes, std::size_t, 128, 0, 1 << 20, \
@@ -91,16 +101,19 @@
          "the most pairings of each -bot with a bot of its own that the prover is asked about (search/pairing.h): " \
          "256 covers every negated-bot benchmark row up to 100 atoms; not measured beyond that") \
   /* Why not derivable (search/why_not_derivable.cpp). */ \
-  OPTION(stuck_most_steps, std::size_t, 1000, 0, 1 << 30, "the most steps of the only choice there is followed to a structure no rule applies to; not measured") \
+  OPTION(stuck_most_steps, std::size_t, 1000, 0, 1 << 30, \
+         "the most steps of the only choice there is followed to a structure no rule applies to; not measured") \
   OPTION(stuck_most_instances, std::size_t, 64, 0, 1 << 20, \
          "past this many instances at a step, no reason is looked for: one of them may well lead on; not measured") \
   /* Lanes and the structure as typed (app/race.h, search/budget.h, app/prove_decide.cpp). */ \
   OPTION(most_lanes, std::size_t, 4, 1, 256, "the most lanes searching side by side, one per processor; not measured") \
-  OPTION(slow_after_ms, std::size_t, 100, 0, 1 << 30, "milliseconds lane 0 searches alone before the other lanes join it; not measured") \
+  OPTION(slow_after_ms, std::size_t, 100, 0, 1 << 30, \
+         "milliseconds lane 0 searches alone before the other lanes join it; not measured") \
   OPTION(typed_time_factor, std::size_t, 4, 0, 1 << 10, \
          "the search of the structure as typed, its flat form derivable, gets this many times the flat form's time: " \
          "it only chooses where the derivation starts; not measured") \
-  OPTION(typed_time_floor_ms, std::size_t, 1000, 0, 1 << 30, "and at least these milliseconds; not measured")
+  OPTION(typed_time_floor_ms, std::size_t, 1000, 0, 1 << 30, \
+         "the least time, in milliseconds, that search of the structure as typed gets; not measured")
 
 namespace Prove {
 
