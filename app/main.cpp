@@ -1,3 +1,4 @@
+#include <optional>
 #include <unistd.h>
 
 #include <csignal>
@@ -91,6 +92,7 @@ bool Prove::Prove_options::*prove_flag(const std::string& arg) {
   static const std::pair<std::string_view, bool O::*> flags[] = {
       {"--answers", &O::answers}, {"--latex", &O::latex}, {"--svg", &O::svg},
       {"--brief", &O::brief},     {"--json", &O::json},   {"--as-typed", &O::as_typed},
+      {"--options", &O::list_options},  // not in the help: the prover's numbers, for tuning
   };
   for (const auto& [name, flag] : flags)
     if (arg == name) return flag;
@@ -99,6 +101,12 @@ bool Prove::Prove_options::*prove_flag(const std::string& arg) {
 
 // Reads the arguments of `prove`; returns an exit status for a usage error.
 int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
+  if (const char* tuned = std::getenv("QUILLET_OPTIONS")) {  // name=value,... for benchmarks and tuning
+    std::string error;
+    std::optional<Prove::Options> set = Prove::Options::parse(tuned, error);
+    if (!set) return usage_error("QUILLET_OPTIONS: " + error);
+    options.search = *set;
+  }
   bool only_structures = false;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
@@ -172,8 +180,8 @@ int dialogue(int argc, char** argv, std::istream& in, std::ostream& out) {
 int prove(int argc, char** argv, std::istream& in, std::ostream& out) {
   Prove::Prove_options options;
   if (int error = parse_prove(argc, argv, options)) return error;
-  if (options.help) {
-    out << prove_usage;
+  if (options.help || options.list_options) {
+    out << (options.help ? prove_usage : Prove::options_table(options.search));
     return 0;
   }
   auto work = [&](std::istream& from, std::ostream& to, std::size_t max_depth, std::function<void()> keep) {

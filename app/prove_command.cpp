@@ -1,5 +1,6 @@
 #include "app/prove_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -61,13 +62,24 @@ bool is_comment_or_blank(const std::string& line) {
 
 }  // namespace
 
+std::string options_table(const Options& options) {
+  std::string table;
+  for (const Option_row& row : option_rows) {
+    std::string name(row.name), value = std::to_string(*options.get(row.name));
+    name.resize(std::max<std::size_t>(name.size() + 1, 27), ' ');
+    value.resize(std::max<std::size_t>(value.size() + 1, 11), ' ');
+    table += name + value + std::to_string(row.low) + ".." + std::to_string(row.high) + "  " + std::string(row.usage) + "\n";
+  }
+  return table;
+}
+
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
               const std::filesystem::path& folder) {
   Console io(in, out);
   Console aside(in, notes);  // what would disturb a replayable, one-line-per-structure or JSON output
   Console& confirm = options.answers || options.brief || options.json ? aside : io;
   Export_target exports{folder, 1, options.latex, options.svg};
-  Race race;
+  Race race(options.search);
   Want want = options.answers || options.json                  ? Want::Numbered_moves
               : !options.brief || options.latex || options.svg ? Want::Moves
                                                                : Want::Verdict;
@@ -75,7 +87,8 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
                      .max_depth = options.max_depth,
                      .as_typed = options.as_typed,
                      .want = want,
-                     .explain = !options.brief};
+                     .explain = !options.brief,
+                     .search = options.search};
   auto search = [&](const Structure& s, const Search_request& request) { return race.run(s, request); };
   bool bad_input = false, refuted = false, unknown = false;
   auto decide = [&](const std::string& text) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parser/parser.h"
+#include "search/options.h"
 
 namespace Prove {
 
@@ -24,6 +25,8 @@ struct Prove_options {
   std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once
   std::vector<std::string> texts;  // the structures; none: one per line of the input
   std::function<void()> on_line;   // called after each line of the input that is decided
+  Options search;                  // the prover's numbers and switches (QUILLET_OPTIONS)
+  bool list_options = false;       // print the table of those instead (--options)
 };
 
 // Decides each line, a structure or a formula, and prints a verdict line, "derivable", "not derivable"
@@ -34,6 +37,9 @@ struct Prove_options {
 // with `brief`. Lines of the input that are blank or start with # are passed by. Returns 0 when all
 // were derivable, 1 when one was not, 3 when one was unknown and none not derivable, 2 when one could
 // not be read; 1 also when the output stream fails, which stops the run.
+// One line per row of the prover's options: its name, the value in `options`, its range and usage.
+std::string options_table(const Options& options);
+
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
               const std::filesystem::path& folder);
 

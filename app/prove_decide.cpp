@@ -39,12 +39,6 @@ Clock::time_point deadline_after(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-// The search of the structure as typed, after its flat form was found derivable, gets no more than
-// this many times the flat form's time (and at least the floor): it only chooses where the
-// derivation starts, and a long wait for it would hold up a verdict already known.
-constexpr double typed_time_factor = 4;
-constexpr Clock::duration typed_time_floor = std::chrono::seconds(1);
-
 class Decider {
  public:
   Decider(const Decide_options& options, const Searcher& searcher) : m_options(options), m_searcher(searcher) {}
@@ -71,7 +65,7 @@ class Decider {
   bool with_moves() const { return wants_moves(m_options.want); }
 
   Search_result search(const Structure& s, Clock::time_point deadline, Want want) {
-    return m_searcher(s, {.want = want, .deadline = deadline});
+    return m_searcher(s, {.want = want, .deadline = deadline, .options = m_options.search});
   }
   Search_result search(const Structure& s, Clock::time_point deadline) { return search(s, deadline, m_options.want); }
 
@@ -97,7 +91,11 @@ class Decider {
       return;
     }
     auto spent = Clock::now() - began;
-    auto allowed = std::max(typed_time_floor, std::chrono::duration_cast<Clock::duration>(spent * typed_time_factor));
+    // The search as typed only chooses where the derivation starts: a long wait for it would hold up
+    // a verdict already known.
+    const Options& tuned = m_options.search;
+    Clock::duration floor = std::chrono::milliseconds(tuned.typed_time_floor_ms);
+    auto allowed = std::max(floor, std::chrono::duration_cast<Clock::duration>(spent * static_cast<double>(tuned.typed_time_factor)));
     Search_result as_typed = search(typed, std::min(deadline, Clock::now() + allowed));
     if (as_typed.verdict == Verdict::Derivable) {
       o.scratch.push_back(std::move(found.scratch));
@@ -111,7 +109,7 @@ class Decider {
 
   // The reason, when cheap to tell; as typed, also whether the flat form would be derivable.
   void explain(Prove_outcome& o) {
-    if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds)))
+    if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds), m_options.search))
       o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
     if (!m_options.as_typed || !has_unit_invariants(typed)) return;  // the flat form has the same counts

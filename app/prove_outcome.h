@@ -42,6 +42,7 @@ struct Decide_options {
   bool as_typed = false;  // the dialogue's choices from the structure as typed decide, not its flat form
   Want want = Want::Moves;  // the verdict alone, the derivation, or the derivation to be typed
   bool explain = true;    // a structure not derivable gets its reason, when cheap to tell
+  Options search = {};    // the prover's numbers and switches
 };
 
 // Reads the line and decides it as `quillet prove` does: the flat form decides, and a derivable

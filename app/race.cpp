@@ -17,7 +17,10 @@ std::size_t Race::processors() {
 }
 
 Race::Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after)
-    : m_lanes(std::clamp<std::size_t>(lanes, 1, most_lanes)), m_slow_after(slow_after) {}
+    : m_lanes(std::max<std::size_t>(lanes, 1)), m_slow_after(slow_after) {}
+
+Race::Race(const Options& options)
+    : Race(std::min(processors(), options.most_lanes), std::chrono::milliseconds(options.slow_after_ms)) {}
 
 Race::~Race() {
   {

@@ -18,7 +18,7 @@
 namespace Prove {
 
 // Searches a structure in lanes side by side, one per processor this process may run on (at most
-// most_lanes). Lane 0 runs on the caller's thread and goes the way a search alone goes, so what it
+// the options' most_lanes). Lane 0 runs on the caller's thread and goes the way a search alone goes, so what it
 // decides at once it decides as always. Once it has gone on a while without a verdict the
 // other lanes join it, each on a thread of its own with a large stack, each with a copy of the
 // structure of its own (a structure's nodes belong to one thread) and taking its own way. The first lane
@@ -26,10 +26,9 @@ namespace Prove {
 // depend on the lane: every lane decides exactly.
 class Race {
  public:
-  static constexpr std::size_t most_lanes = 4;
-
   // `slow_after`: how long lane 0 searches alone.
-  explicit Race(std::size_t lanes = processors(), std::chrono::steady_clock::duration slow_after = Lane{}.slow_after);
+  Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after);
+  explicit Race(const Options& options = {});  // as many lanes as processors and the options allow
   Race(const Race&) = delete;
   Race& operator=(const Race&) = delete;
   ~Race();  // ends the lanes' threads

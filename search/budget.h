@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "search/allowance.h"
-#include "search/tunables.h"
+#include "search/options.h"
 #include "search/verdict.h"
 
 namespace Prove {
@@ -20,14 +20,15 @@ struct Lane {
   int index = 0;                       // 0: the way a search alone takes
   std::atomic<int>* winner = nullptr;  // the lane that gives the verdict, -1 while none has
   std::function<void()> slow;          // called once, when the search has gone on for slow_after
-  std::chrono::steady_clock::duration slow_after = std::chrono::milliseconds(100);
+  std::chrono::steady_clock::duration slow_after = std::chrono::milliseconds(Options{}.slow_after_ms);
 };
 
 // What a search may spend: the time to its deadline, shared with the other lanes, and steps within
 // nested allowances. Every step of every search counts here.
 class Budget {
  public:
-  explicit Budget(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline) {}
+  explicit Budget(std::chrono::steady_clock::time_point deadline, const Options& options = {})
+      : m_deadline(deadline), m_steps_per_time_check(options.steps_per_time_check) {}
 
   void enter(Lane lane);  // searches as this lane from now on
   const Lane& lane() const { return m_lane; }
@@ -42,7 +43,7 @@ class Budget {
   // One step: Out_of_time past the deadline, Allowances::Spent past an allowance.
   void tick() {
     ++m_steps;
-    if (m_steps % Tunables::steps_per_time_check == 1) check_time();  // from the first step on
+    if (m_steps % m_steps_per_time_check == 1) check_time();  // from the first step on
     if (m_allowances.spent(m_steps)) spend();
   }
   std::size_t depth() const { return m_allowances.depth(); }  // allowances under way
@@ -67,6 +68,7 @@ class Budget {
   void spend();
 
   std::chrono::steady_clock::time_point m_deadline;
+  std::size_t m_steps_per_time_check;
   Lane m_lane;
   std::chrono::steady_clock::time_point m_slow_at;
   std::size_t m_steps = 0;

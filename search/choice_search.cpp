@@ -19,15 +19,16 @@ using Types::Kind;
 
 namespace {
 
-// The first of `count` tries to succeed, each weighed in rounds of growing allowances, so that no
-// long refutation holds up a short success beside it; nothing when every one fails. `attempt(i,
-// steps)`: try i's verdict, Unknown when that takes more than `steps`.
+// The first of `count` tries to succeed, each weighed in rounds of growing allowances (the options'
+// round_ rows), so that no long refutation holds up a short success beside it; nothing when every
+// one fails. `attempt(i, steps)`: try i's verdict, Unknown when that takes more than `steps`.
 template <class Attempt>
-std::optional<std::size_t> first_in_rounds(std::size_t count, Attempt&& attempt) {
+std::optional<std::size_t> first_in_rounds(const Options& options, std::size_t count, Attempt&& attempt) {
   std::vector<bool> settled(count, false);
   for (std::size_t round = 0;; ++round) {
     bool open = false;
-    std::size_t steps = Tunables::round_steps << (2 * std::min<std::size_t>(round, 24));
+    std::size_t growth = options.round_growth_bits * std::min(round, options.last_growing_round);
+    std::size_t steps = options.round_steps << growth;
     for (std::size_t i = 0; i < count; ++i) {
       if (settled[i]) continue;
       Verdict verdict = attempt(i, steps);
@@ -45,7 +46,8 @@ Verdict Choice_search::derivable(const Structure& s) {
   if (is_one(s)) return Verdict::Derivable;
   if (is_canonical(s) && !has_negated_bot(s)) return m_prover.derivable(s);
   m_prover.check_time();  // each structure is walked whole, more than once, below
-  if (m_entry_bytes == 0) m_entry_bytes = 128 + 32 * s.size();  // the first structure asked about is the largest
+  if (m_entry_bytes == 0)  // the first structure asked about is the largest
+    m_entry_bytes = m_options.choice_entry_bytes + m_options.choice_node_bytes * s.size();
   Structure key = sort_structure(s);  // the rules do not care for the order of a list
   if (auto known = m_known.find(key); known != m_known.end()) return known->second;
   if (m_open.count(key)) return Verdict::Not_derivable;  // on the current path: a way round, which derives nothing
@@ -74,7 +76,7 @@ Verdict Choice_search::derivable(const Structure& s) {
     found = move ? Verdict::Derivable : Verdict::Not_derivable;
     if (move) m_moves.insert_or_assign(s, std::move(*move));
   }
-  if ((m_known.size() + m_moves.size() + m_paired.size()) * m_entry_bytes > m_memory)
+  if ((m_known.size() + m_moves.size() + m_paired.size()) * m_entry_bytes > m_options.memory)
     m_known.clear(), m_moves.clear(), m_paired.clear();
   m_known.emplace(key, found);
   return found;
@@ -119,10 +121,10 @@ std::optional<Move> Choice_search::neutral_unit(const Structure& s) {
 
 Verdict Choice_search::by_pairings(const Structure& s) {
   if (!is_canonical(s) || !has_negated_bot(s)) return Verdict::Unknown;
-  Bot_pairings pairings(s);
+  Bot_pairings pairings(s, m_options.most_bot_pairings);
   if (pairings.size() == 0) return Verdict::Unknown;
   bool unfollowed = false;  // a pairing proved whose proof the dialogue's choices do not follow
-  std::optional<std::size_t> proved = first_in_rounds(pairings.size(), [&](std::size_t i, std::size_t steps) {
+  std::optional<std::size_t> proved = first_in_rounds(m_options, pairings.size(), [&](std::size_t i, std::size_t steps) {
     m_prover.check_time();  // each pairing is made whole
     Structure renamed = pairings.renamed(i);
     Verdict verdict = m_prover.derivable_within(renamed, steps);
@@ -158,7 +160,7 @@ std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& 
 
 bool Choice_search::refuted_with_ones(const Structure& s) {
   if (!has_negated_bot(s)) return false;
-  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), Tunables::relaxed_steps) ==
+  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), m_options.relaxed_steps) ==
          Verdict::Not_derivable;
 }
 
@@ -196,7 +198,7 @@ std::optional<Move> Choice_search::first_derivable(const Structure& s) {
     return Move{menu_number(*o.rule), o.number, o.offered, apply(*o.rule, o.instance, s)};
   };
   std::optional<Move> found;
-  first_in_rounds(options.size(), [&](std::size_t i, std::size_t steps) {
+  first_in_rounds(m_options, options.size(), [&](std::size_t i, std::size_t steps) {
     Move m = move(options[i]);
     Verdict verdict = i < canonical ? m_prover.derivable_within(m.result, steps) : derivable_within(m.result, steps);
     if (verdict == Verdict::Derivable) found = std::move(m);

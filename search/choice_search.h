@@ -17,14 +17,15 @@ namespace Prove {
 // Each canonical structure without -bot that a choice reaches is the prover's to decide, and each
 // other one is searched the same way; the choices of one structure are weighed in rounds of growing
 // allowances, so that no long refutation holds up a short proof beside it. Only what is decided is
-// remembered, by sorted form, and forgotten once it takes about `memory` bytes, to be found again
+// remembered, by sorted form, and forgotten once it takes about options.memory bytes, to be found again
 // when met: a long search of a structure the prover cannot take over (one with -bot) does not take
 // the machine's memory.
 class Choice_search {
  public:
   // `want`: with Numbered_moves each move found carries its number in the listing and the listing's
-  // size, which costs a preview of every choice of its rule.
-  Choice_search(Sequent_prover& prover, std::size_t memory, Want want) : m_prover(prover), m_memory(memory), m_want(want) {}
+  // size, which costs a preview of every choice of its rule. Remembers about as many bytes as the
+  // prover's options.memory.
+  Choice_search(Sequent_prover& prover, Want want) : m_prover(prover), m_options(prover.options()), m_want(want) {}
 
   // Whether some sequence of choices takes s to the unit, remembered by sorted form. A times at the
   // root is decided element by element when no rule will reshape it: no rule moves anything between
@@ -76,7 +77,7 @@ class Choice_search {
   static std::vector<std::size_t> trial_order(const Rule& rule, const std::vector<Instance>& offered, const Structure& s);
 
   Sequent_prover& m_prover;
-  std::size_t m_memory;
+  const Options& m_options;  // the prover's
   Want m_want;
   std::size_t m_entry_bytes = 0;  // about, per verdict remembered: its key, most nodes of them its own
   std::unordered_map<Structure, Verdict, Types::Structure_hash> m_known;  // by sorted form: Derivable or Not_derivable

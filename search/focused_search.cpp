@@ -46,7 +46,7 @@ Verdict Sequent_prover::by_focused_search(const Sequent& sequent, Split& split) 
     focus += first;
     roots.insert(roots.end(), f.elements.begin(), f.elements.end());
   }
-  Proof_structure apart = sequent_structure(m_formulas, m_techniques.two_cycles, roots);
+  Proof_structure apart = sequent_structure(m_formulas, m_options, roots);
   if (!apart.contract()) return Verdict::Not_derivable;
   auto tied = [&](std::size_t focus) {
     std::vector<std::uint32_t> parts;
@@ -96,7 +96,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
-  Proof_structure net = sequent_structure(m_formulas, m_techniques.two_cycles, roots);
+  Proof_structure net = sequent_structure(m_formulas, m_options, roots);
   if (!net.contract()) return Verdict::Not_derivable;
   auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
   std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part

@@ -14,8 +14,10 @@ std::size_t Key_hash::operator()(const std::vector<std::uint32_t>& key) const {
   return h;
 }
 
-Formulas::Formulas(Budget& budget, std::size_t memory)
-    : m_budget(budget), m_most_bytes(std::max(Tunables::formula_memory_factor * memory, Tunables::least_formula_memory)) {
+Formulas::Formulas(Budget& budget, const Options& options)
+    : m_budget(budget),
+      m_most_bytes(std::max(options.formula_memory_factor * options.memory, options.least_formula_memory)),
+      m_bytes_per_time_check(options.bytes_per_time_check) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
 }
@@ -36,7 +38,7 @@ Id Formulas::intern(Formula f) {
                      sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
   m_formulas.push_back(std::move(f));
   if (m_bytes > m_most_bytes) throw Out_of_memory{};
-  if (m_bytes - m_checked_bytes > Tunables::bytes_per_time_check) {  // interning a deep chain takes long
+  if (m_bytes - m_checked_bytes > m_bytes_per_time_check) {  // interning a deep chain takes long
     m_checked_bytes = m_bytes;
     m_budget.check_time();
   }

@@ -46,7 +46,7 @@ struct Key_hash {  // of a sequent, or of a formula's key
 // share of the memory given, Out_of_memory.
 class Formulas {
  public:
-  Formulas(Budget& budget, std::size_t memory);
+  Formulas(Budget& budget, const Options& options);  // options.memory: the memory given
 
   const Formula& operator[](Id f) const { return m_formulas[f]; }
   std::size_t size() const { return m_formulas.size(); }
@@ -76,6 +76,7 @@ class Formulas {
   std::size_t m_bytes = 0;          // about: the interned formulas, their keys, and the structures met
   std::size_t m_checked_bytes = 0;  // m_bytes when the time was last checked while interning
   std::size_t m_most_bytes;
+  std::size_t m_bytes_per_time_check;
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
   Id m_one, m_bot;
 };

@@ -6,7 +6,6 @@
 #include "rules/atoms.h"
 #include "rules/canonical.h"
 #include "search/negated_bots.h"
-#include "search/tunables.h"
 
 namespace Prove {
 
@@ -19,7 +18,7 @@ std::string pair_name(std::size_t j) { return " bot" + std::to_string(j); }
 
 }  // namespace
 
-Bot_pairings::Bot_pairings(const Structure& s) : m_s(s) {
+Bot_pairings::Bot_pairings(const Structure& s, std::size_t most) : m_s(s) {
   Bot_counts counts = count_bots(s);
   auto negated = static_cast<std::size_t>(counts.negated_bots), plain = static_cast<std::size_t>(counts.bots);
   m_bots = plain;
@@ -30,7 +29,7 @@ Bot_pairings::Bot_pairings(const Structure& s) : m_s(s) {
   auto extend = [&](auto& self) -> bool {
     if (choice.size() == negated) {
       m_choices.push_back(choice);
-      return m_choices.size() <= Tunables::most_bot_pairings;
+      return m_choices.size() <= most;
     }
     for (std::size_t b = 0; b < plain; ++b) {
       if (taken[b]) continue;

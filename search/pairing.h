@@ -17,8 +17,8 @@ namespace Prove {
 // where the dialogue's choices can follow it.
 class Bot_pairings {
  public:
-  explicit Bot_pairings(const Structure& s);  // s canonical
-  // 0 without -bot, or with more pairings than Tunables::most_bot_pairings
+  Bot_pairings(const Structure& s, std::size_t most);  // s canonical; `most`: see Options::most_bot_pairings
+  // 0 without -bot, or with more than `most` pairings
   std::size_t size() const { return m_choices.size(); }
   Structure renamed(std::size_t i) const;     // the i-th pairing, in canonical form
   static Structure named_back(const Structure& r);  // the renamed atoms as -bot and bot again

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "search/tunables.h"
-
 namespace Prove {
-
-using namespace Tunables;
 
 std::size_t luby(std::size_t i) {
   for (std::size_t k = 1;; ++k) {
@@ -28,7 +24,7 @@ std::size_t luby(std::size_t i) {
 // names have many occurrences, lanes take turns between the two, the first lane taking the
 // multiples. Of lanes side by side, every other one runs the root's own search for a proof net,
 // and the others search as they would without it.
-Schedule schedule(const Formulas& formulas, const Sequent& sequent, int lane) {
+Schedule schedule(const Formulas& formulas, const Sequent& sequent, int lane, const Options& options) {
   std::size_t nodes = 0, atoms = 0;
   std::vector<std::uint32_t> names;
   for (Id f : sequent) {
@@ -40,13 +36,13 @@ Schedule schedule(const Formulas& formulas, const Sequent& sequent, int lane) {
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  bool crowded = atoms > many_occurrences * names.size();
-  return Schedule{std::max(first_allowance, allowance_per_node * nodes), crowded && lane % 2 == 0, lane % 2 == 0,
-                  std::max<std::size_t>(1, nodes / links_step_nodes)};
+  bool crowded = atoms > options.many_occurrences * names.size();
+  return Schedule{std::max(options.first_allowance, options.allowance_per_node * nodes), options.first_allowance,
+                  crowded && lane % 2 == 0, lane % 2 == 0, std::max<std::size_t>(1, nodes / options.links_step_nodes)};
 }
 
 std::size_t Schedule::allowance(std::size_t attempt) const {
-  return multiples ? least * luby(attempt + 1) : std::max(least, first_allowance * luby(attempt + 1));
+  return multiples ? least * luby(attempt + 1) : std::max(least, unit * luby(attempt + 1));
 }
 
 // The first lane's first attempt takes the way a search alone takes, without noise.
@@ -83,7 +79,7 @@ void Focus_order::sort(std::vector<Id>& focuses, const Noise& noise, std::size_t
   std::vector<std::pair<std::uint64_t, Id>> order;  // 64 bits wherever size_t is narrower (WebAssembly)
   for (Id t : focuses) {
     const Record& record = m_records[t];
-    std::uint64_t behind = std::min<std::uint64_t>(63, ran_out_weight * record.ran_out / (record.tried + 1));
+    std::uint64_t behind = std::min<std::uint64_t>(63, m_ran_out_weight * record.ran_out / (record.tried + 1));
     order.push_back({behind << 57 | noise.keyed(t) >> 7, t});
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

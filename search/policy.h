@@ -6,10 +6,11 @@
 
 #include "search/formulas.h"
 #include "search/noise.h"
+#include "search/options.h"
 
 // The prover's policy: the answers to the questions its mechanics ask (how long an attempt runs,
 // which lane does what, which focus goes first), apart from the mechanics that ask them. The numbers
-// are in search/tunables.h; the share-out's choice of question is in search/share_out_choice.cpp.
+// are rows of search/options.h; the share-out's choice of question is in search/share_out_choice.cpp.
 
 namespace Prove {
 
@@ -20,6 +21,7 @@ std::size_t luby(std::size_t i);
 // How the attempts at one sequent go, and what the lane does beside them.
 struct Schedule {
   std::size_t least;          // no allowance falls below it
+  std::size_t unit;           // luby()'s unit when not multiples of the least
   bool multiples;             // allowances luby()'s multiples of the least, rather than at least it
   bool root_linking;          // the lane runs the root's own search for a proof net between attempts
   std::size_t links_weight;   // a step of that search weighs this many of the attempts'
@@ -30,7 +32,7 @@ struct Schedule {
     return links_steps * links_weight < all_steps - links_steps;
   }
 };
-Schedule schedule(const Formulas& formulas, const Sequent& sequent, int lane);
+Schedule schedule(const Formulas& formulas, const Sequent& sequent, int lane, const Options& options);
 Noise attempt_noise(std::size_t attempt, int lane);  // the way the lane's attempt takes
 
 // Of each name, the sign that stands more often as an element of a times among the focuses is
@@ -40,6 +42,7 @@ std::vector<bool> positive_signs(const Formulas& formulas, const std::vector<Id>
 // What the attempts so far have learnt of each times as a focus, and the order of focuses it gives.
 class Focus_order {
  public:
+  explicit Focus_order(std::uint32_t ran_out_weight) : m_ran_out_weight(ran_out_weight) {}  // see Options::ran_out_weight
   // Sorts the focuses into the order the attempt tries them in.
   void sort(std::vector<Id>& focuses, const Noise& noise, std::size_t formulas);
   void enter(Id focus) {  // tried as the focus from now on
@@ -56,6 +59,7 @@ class Focus_order {
     std::uint32_t tried = 0;    // taken as the focus
     std::uint32_t ran_out = 0;  // of those, still being tried when an allowance ran out
   };
+  std::uint32_t m_ran_out_weight;
   std::vector<Record> m_records;  // per formula, those of the times taken as focuses
   std::vector<Id> m_path;         // the focuses being tried, outermost first
 };

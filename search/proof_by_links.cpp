@@ -26,8 +26,8 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
     }
   // A step of the net search weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  Net_search linking(nodes, roots.size(), m_techniques.two_cycles, exact && m_techniques.switching_cycles);
-  if (linking.pairs() > Tunables::links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
+  Net_search linking(nodes, roots.size(), m_options.two_cycles, exact && m_options.switching_cycles);
+  if (linking.pairs() > m_options.links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
   Verdict outcome = linking.find(steps, m_noise.seed(), m_budget.deadline());
   m_budget.add(linking.steps());
   m_budget.check_time();
@@ -61,7 +61,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
     explicit Renamed(bool& f) : flag(f) { flag = true; }
     ~Renamed() { flag = false; }
   } renamed_now(m_renamed);
-  Verdict proved = m_budget.within(Tunables::renamed_steps_per_node * nodes.size() + Tunables::renamed_steps_least, [&] { return provable(renamed_root) ? Verdict::Derivable : Verdict::Not_derivable; });
+  Verdict proved = m_budget.within(m_options.renamed_steps_per_node * nodes.size() + m_options.renamed_steps_least, [&] { return provable(renamed_root) ? Verdict::Derivable : Verdict::Not_derivable; });
   if (proved != Verdict::Derivable) return Verdict::Unknown;
   record_proof(renamed_root, back);
   return Verdict::Derivable;

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "search/tunables.h"
 
 namespace Prove {
 
@@ -78,7 +77,7 @@ bool Proof_structure::contract_touched() {
       std::uint32_t n = m_queue.back();
       m_queue.pop_back();
       put(m_names[n].queued, false);
-      Forced forced = link_forced(n, Tunables::forced_most_open);
+      Forced forced = link_forced(n, m_forced_most_atoms);
       if (forced == Forced::Conflict) return false;
       if (forced == Forced::Linked) ask_again(n);  // an atom asked before a link may have one partner left now
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/tag.h"
+#include "search/options.h"
 #include "search/trail.h"
 #include "search/verdict.h"
 
@@ -34,7 +35,7 @@ class Proof_structure {
     std::span<const std::uint32_t> children;
   };
   // Which names are asked again for forced links as the structure contracts. Touched: those of the
-  // parts that merged or took a label, and none with more than Tunables::forced_most_open unlinked
+  // parts that merged or took a label, and none with more than Settings::forced_most_atoms unlinked
   // atoms of a sign, which are rarely forced and costly to ask; the edges are seen before and after. Every_name: all of them,
   // the edges seen anew each round, until a round changes nothing.
   enum class Contraction : std::uint8_t { Touched, Every_name };
@@ -45,6 +46,7 @@ class Proof_structure {
     // Whether every contraction ends with the exact test for a cycle that some switching keeps
     // (search/switching_cycles.h), beyond those of two edges.
     bool switching_cycles = false;
+    std::uint32_t forced_most_atoms = Options{}.forced_most_atoms;  // see Contraction::Touched
   };
   static constexpr std::int32_t no_label = -1;
   static constexpr std::uint32_t none = UINT32_MAX;
@@ -198,6 +200,7 @@ class Proof_structure {
   bool m_two_cycles;  // whether cycles of two premise edges are looked for
   bool m_switching_cycles;
   Contraction m_contraction;
+  std::uint32_t m_forced_most_atoms;
   bool m_units = false;
   bool m_settled = false;  // contracted, and nothing merged, linked, jumped or labelled since
   Trail* m_trail = nullptr;
@@ -206,7 +209,8 @@ class Proof_structure {
 template <class Shape_of>
 Proof_structure::Proof_structure(std::span<const std::uint32_t> roots, std::size_t name_count, std::size_t nodes,
                                  const Shape_of& shape, Settings settings)
-    : m_two_cycles(settings.two_cycles), m_switching_cycles(settings.switching_cycles), m_contraction(settings.contraction) {
+    : m_two_cycles(settings.two_cycles), m_switching_cycles(settings.switching_cycles), m_contraction(settings.contraction),
+      m_forced_most_atoms(settings.forced_most_atoms) {
   Build& build = begin(nodes);
   auto& walk = build.walk;
   for (std::uint32_t id : roots) walk.push_back({id, node()});

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "search/budget.h"
-#include "search/tunables.h"
+#include "search/options.h"
 
 namespace Prove {
 
@@ -18,14 +18,12 @@ enum class Want {
 inline bool wants_moves(Want want) { return want != Want::Verdict; }
 inline bool wants_numbers(Want want) { return want == Want::Numbered_moves; }
 
-// One search of one structure: what is wanted, until when, as which lane, in how much memory.
+// One search of one structure: what is wanted, until when, as which lane, tuned how.
 struct Search_request {
   Want want = Want::Verdict;
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   Lane lane = {};  // among several searches of the same structure; Unknown once another has the verdict
-  // About as many bytes as each of the prover's verdicts and the ways through the dialogue's choices
-  // may take before they are forgotten (and found again when met).
-  std::size_t memory = Tunables::default_memory;
+  Options options = {};  // the prover's numbers and switches; `memory` bounds what it remembers
 };
 
 }  // namespace Prove

@@ -16,23 +16,23 @@ namespace Prove {
 // of the dialogue's weighed) goes without it.
 Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, const Sequent& sequent, bool root) {
   int lane = m_budget.lane().index;
-  Schedule plan = schedule(m_formulas, sequent, lane);
-  bool links = root && plan.root_linking && m_techniques.root_linking && !m_renamed &&
-               sequent.size() >= m_techniques.root_linking_from && m_budget.depth() == 0;
-  std::size_t links_budget = Tunables::root_links_first, links_steps = 0, start = m_budget.steps();
+  Schedule plan = schedule(m_formulas, sequent, lane, m_options);
+  bool links = root && plan.root_linking && m_options.root_linking && !m_renamed &&
+               sequent.size() >= m_options.root_linking_from && m_budget.depth() == 0;
+  std::size_t links_budget = m_options.root_links_first, links_runs = 0, links_steps = 0, start = m_budget.steps();
   for (std::size_t a = 0;; ++a) {
     Noise noise = attempt_noise(a, lane);
     m_noise.reseed(noise.seed());  // the search for a proof net takes the attempt's way
     if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
       std::size_t before = m_budget.steps();
-      Verdict by_links = decide_by_links(sequent, links_budget, links_budget >= Tunables::root_switching_from);
+      Verdict by_links = decide_by_links(sequent, links_budget, ++links_runs >= m_options.root_switching_run);
       if (by_links != Verdict::Unknown) return by_links;
       links_steps += m_budget.steps() - before;
       links = m_budget.steps() > before;  // none taken: its names repeat too often for it
-      links_budget *= 2;
+      links_budget *= m_options.root_links_growth;
     }
     m_noise = noise;
-    m_memo.fit(m_memory);
+    m_memo.fit(m_options.memory);
     Verdict outcome = m_budget.within(plan.allowance(a), attempt);
     if (outcome != Verdict::Unknown) return outcome;
   }

@@ -15,7 +15,7 @@ namespace {
 
 // What a search builds: the prover's verdicts and the ways through the dialogue's choices.
 struct Scratch {
-  Scratch(std::chrono::steady_clock::time_point deadline, std::size_t memory) : prover(deadline, true, memory) {}
+  explicit Scratch(const Search_request& request) : prover(request.deadline, request.options) {}
   Sequent_prover prover;
   std::optional<Choice_search> searcher;
 };
@@ -41,7 +41,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
     if (provable_form && prover.derivable(canonical_form(typed)) == Verdict::Not_derivable) return refuted();
-    Choice_search& searcher = scratch.searcher.emplace(prover, request.memory, request.want);
+    Choice_search& searcher = scratch.searcher.emplace(prover, request.want);
     if (searcher.derivable(typed) == Verdict::Not_derivable) return refuted();
     claim();
     if (!wants_moves(request.want)) return {Verdict::Derivable, {}};
@@ -64,7 +64,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
 Search_result search(const Structure& typed, const Search_request& request) {
   if (is_one(typed)) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!has_unit_invariants(typed)) return {Verdict::Not_derivable, {}};
-  auto scratch = std::make_shared<Scratch>(request.deadline, request.memory);
+  auto scratch = std::make_shared<Scratch>(request);
   Search_result result = search_in(*scratch, typed, request);
   result.scratch = std::move(scratch);
   return result;

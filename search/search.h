@@ -53,6 +53,7 @@ struct Reason {
 
 // An atom out of balance, the measure, or a structure no rule applies to, reached by the only
 // choices there are. Nothing otherwise.
-std::optional<Reason> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline);
+std::optional<Reason> why_not_derivable(const Structure& typed, std::chrono::steady_clock::time_point deadline,
+                                       const Options& options = {});
 
 }  // namespace Prove

@@ -5,12 +5,9 @@
 
 namespace Prove {
 
-Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets, std::size_t memory)
-    : Sequent_prover(deadline, Techniques{with_nets, with_nets, with_nets, with_nets}, memory) {}
-
-Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory)
-    : m_budget(deadline), m_formulas(m_budget, memory), m_memory(memory), m_techniques(techniques) {
-  m_share_out.reset(new Share_out_context{m_formulas, m_budget, m_noise, m_trail,
+Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, const Options& options)
+    : m_options(options), m_budget(deadline, options), m_formulas(m_budget, options), m_focus_order(options.ran_out_weight) {
+  m_share_out.reset(new Share_out_context{m_options, m_formulas, m_budget, m_noise, m_trail,
                                           [this](const Sequent& side) { return provable(side); }});
   m_budget.on_spent([this] { m_focus_order.ran_out(); });
 }
@@ -52,12 +49,12 @@ Known Sequent_prover::decide(const Sequent& sequent) {
 }
 
 Verdict Sequent_prover::by_structure(const Sequent& sequent) const {
-  return sequent_structure(m_formulas, m_techniques.two_cycles, sequent).verdict();
+  return sequent_structure(m_formulas, m_options, sequent).verdict();
 }
 
 Verdict Sequent_prover::by_linking(const Sequent& sequent) {
-  if (!m_techniques.nets || m_renamed || sequent.size() > Tunables::links_most_formulas) return Verdict::Unknown;
-  return decide_by_links(sequent, Tunables::links_allowance * sequent.size());
+  if (!m_options.nets || m_renamed || sequent.size() > m_options.links_most_formulas) return Verdict::Unknown;
+  return decide_by_links(sequent, m_options.links_allowance * sequent.size());
 }
 
 Split Sequent_prover::split(const Sequent& sequent) {
@@ -69,8 +66,8 @@ Split Sequent_prover::split(const Sequent& sequent) {
   if (!known || !known->provable) return Split{no_formula, {}};
   if (known->split_found) return known->split;
   // A proof net, most often forced link by link, gives the split at once; the search may wander.
-  if (m_techniques.nets && !m_renamed &&
-      decide_by_links(sequent, Tunables::links_allowance * sequent.size()) == Verdict::Derivable) {
+  if (m_options.nets && !m_renamed &&
+      decide_by_links(sequent, m_options.links_allowance * sequent.size()) == Verdict::Derivable) {
     known = m_memo.find(sequent);
     if (known && known->split_found) return known->split;
   }

@@ -16,7 +16,7 @@
 #include "search/noise.h"
 #include "search/policy.h"
 #include "search/trail.h"
-#include "search/tunables.h"
+#include "search/options.h"
 #include "search/verdict.h"
 #include "types/structure.h"
 
@@ -51,21 +51,10 @@ class Sequent_prover {
   using Sequent = Prove::Sequent;
   using Split = Prove::Split;
   static constexpr Id no_formula = Prove::no_formula;
-  static constexpr std::size_t default_memory = Tunables::default_memory;
+  static constexpr std::size_t default_memory = Options{}.memory;
 
-  // What the prover reasons with beside the focused search, each of which may be left out to check
-  // the others against.
-  struct Techniques {
-    bool nets = true;          // small sequents decided through their proof nets first
-    bool two_cycles = true;    // cycles of two premise edges, or of a premise edge and a link, refute
-    bool root_linking = true;  // the root's proof nets searched between attempts, with a budget that doubles
-    bool switching_cycles = true;  // there, on its longer runs, every cycle that some switching keeps prunes
-    std::size_t root_linking_from = Tunables::links_most_formulas + 1;  // formulas of the root: smaller ones get the per-sequent one
-  };
-  Sequent_prover(std::chrono::steady_clock::time_point deadline, Techniques techniques, std::size_t memory = default_memory);
-  // `with_nets`: whether sequents are also decided through their proof nets (the search alone otherwise).
-  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, bool with_nets = true,
-                          std::size_t memory = default_memory);
+  // `options`: the numbers it is tuned by and the techniques it reasons with (search/options.h).
+  explicit Sequent_prover(std::chrono::steady_clock::time_point deadline, const Options& options = {});
   Sequent_prover(const Sequent_prover&) = delete;
   Sequent_prover& operator=(const Sequent_prover&) = delete;
   ~Sequent_prover();
@@ -75,6 +64,7 @@ class Sequent_prover {
   bool claim() { return m_budget.claim(); }     // see Budget::claim()
   std::size_t steps() const { return m_budget.steps(); }  // taken so far, every search and allowance together
   Budget& budget() { return m_budget; }
+  const Options& options() const { return m_options; }
 
   // s canonical and without -bot: Derivable or Not_derivable. Past the deadline, or once another lane
   // has the verdict, the search ends with Out_of_time; past the memory bound, with Out_of_memory.
@@ -109,21 +99,20 @@ class Sequent_prover {
   // link's atoms renamed apart, the renamed sequent proved by the sequent search, which then has no
   // choice of partners, and its proof recorded for the sequents it proves under their own names.
   // Unknown when `steps` run out first. With `exact`, every cycle that some switching keeps prunes
-  // (Techniques::switching_cycles): worth its cost on the root's long searches, not on small sequents
+  // (Options::switching_cycles): worth its cost on the root's long searches, not on small sequents
   // nor on the root's first short ones.
   Verdict decide_by_links(const Sequent& sequent, std::size_t steps, bool exact = false);
   Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
 
+  const Options m_options;
   Budget m_budget;
   Formulas m_formulas;
   Memo m_memo;
-  std::size_t m_memory;  // the bytes the memo may take before an attempt starts afresh
   Noise m_noise;         // the attempt's
   Trail m_trail;         // the share-out searches under way, outermost first: their writes since each answer
   std::unique_ptr<Share_out_context> m_share_out;  // the share-outs' context
   Focus_order m_focus_order;
-  Techniques m_techniques;
   bool m_renamed = false;  // proving a sequent whose links are its names
   const Sequent* m_followable = nullptr;  // the sequent whose split must be followable, while one is looked for
 };

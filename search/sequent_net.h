@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "search/formulas.h"
+#include "search/options.h"
 #include "search/proof_structure.h"
 
 namespace Prove {
 
 Proof_structure::Shape sequent_shape(const Formulas& formulas, Id f);  // the formula's node, as a proof structure reads it
-// The formulas as separate trees, root i node i; `two_cycles`: whether cycles of two premise edges
-// are looked for.
-Proof_structure sequent_structure(const Formulas& formulas, bool two_cycles, const std::vector<Id>& roots);
+// The formulas as separate trees, root i node i, contracted as the options' two_cycles and
+// forced_most_atoms say.
+Proof_structure sequent_structure(const Formulas& formulas, const Options& options, const std::vector<Id>& roots);
 
 }  // namespace Prove

@@ -16,6 +16,7 @@
 namespace Prove {
 
 struct Share_out_context {  // what every share-out of one prover works with
+  const Options& options;
   Formulas& formulas;
   Budget& budget;
   Noise& noise;

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "search/tunables.h"
 
 namespace Prove {
 
@@ -16,7 +15,8 @@ std::size_t Share_out::fittest(const State& s, std::size_t i, std::size_t count,
   for (std::size_t j = 0; j < count; ++j) {
     std::size_t k = item(j);
     if (!eligible(k)) continue;
-    std::int32_t f = fit(s, k, i) * Tunables::fit_noise + static_cast<std::int32_t>(m_context.noise.draw() % Tunables::fit_noise);
+    const std::int32_t noise = m_context.options.fit_noise;
+    std::int32_t f = fit(s, k, i) * noise + static_cast<std::int32_t>(m_context.noise.draw() % noise);
     if (f > best_fit) best_fit = f, best = k;
   }
   return best;

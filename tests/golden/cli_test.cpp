@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -369,6 +370,35 @@ TEST_F(Cli, ProveForScripts) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The prover's options, listed by --options and set from QUILLET_OPTIONS; a setting out of range is
+// a usage error that names it.
+TEST_F(Cli, TheProversOptionsAreListedAndSetFromTheEnvironment) {
+  auto value_of = [](const std::string& table, const std::string& name) {
+    std::size_t at = table.find("\n" + name + " ");
+    if (at == std::string::npos) return std::string("missing");
+    std::size_t start = table.find_first_not_of(' ', at + 1 + name.size());
+    return table.substr(start, table.find(' ', start) - start);
+  };
+  std::string defaults = "\n" + run({"prove", "--options"}).out;
+  EXPECT_EQ(value_of(defaults, "nets"), "1");
+  EXPECT_EQ(value_of(defaults, "most_lanes"), "4");
+  setenv("QUILLET_OPTIONS", "nets=0, most_lanes=1", 1);
+  std::string tuned = "\n" + run({"prove", "--options"}).out;
+  EXPECT_EQ(value_of(tuned, "nets"), "0");
+  EXPECT_EQ(value_of(tuned, "most_lanes"), "1");
+  Testing::Outcome proved = run({"prove", "--brief", "a -o a", "a * a -o a"});
+  EXPECT_EQ(proved.out, "derivable\ta -o a\nnot derivable\ta * a -o a\n");
+  setenv("QUILLET_OPTIONS", "nets=2", 1);
+  Testing::Outcome bad = run({"prove", "a -o a"});
+  unsetenv("QUILLET_OPTIONS");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("nets"), std::string::npos) << bad.err;
 }
 
 }  // namespace

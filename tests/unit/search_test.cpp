@@ -205,7 +205,7 @@ TEST(Search, TypedStructuresAgreeWithEveryChoiceAndReplay) {
     Prove::Search_result found =
         Prove::search(typed, {.want = Prove::Want::Numbered_moves,
                               .deadline = far_deadline(),
-                              .memory = round % 2 ? 0 : Prove::Sequent_prover::default_memory});
+                              .options = {.memory = round % 2 ? 0 : Prove::Sequent_prover::default_memory}});
     ASSERT_NE(found.verdict, Verdict::Unknown);
     ASSERT_EQ(found.verdict == Verdict::Derivable, rules.derivable(typed));
     if (found.verdict != Verdict::Derivable) continue;
@@ -366,7 +366,7 @@ TEST(Search, AChainPastTheMemoryGivenIsUnknownAtOnce) {
   Prove::run_with_large_stack([] {
     auto start = std::chrono::steady_clock::now();
     auto later = start + std::chrono::seconds(60);
-    EXPECT_EQ(Prove::search(chain(5000, "1"), {.want = Prove::Want::Numbered_moves, .deadline = later, .memory = std::size_t{1} << 20})
+    EXPECT_EQ(Prove::search(chain(5000, "1"), {.want = Prove::Want::Numbered_moves, .deadline = later, .options = {.memory = std::size_t{1} << 20}})
                   .verdict,
               Verdict::Unknown);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

@@ -170,6 +170,7 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
 // search alone gives, and so does a prover that forgets its verdicts before every attempt; a proof
 // found through proof nets is one the dialogue can follow.
 TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
+  const Prove::Options search_alone{.nets = false, .two_cycles = false, .root_linking = false, .switching_cycles = false};
   int derivable = 0, refuted = 0;
   for (int atoms = 12; atoms <= 44; atoms += 8)
     for (std::uint64_t seed = 0; seed < 60; ++seed)
@@ -179,7 +180,8 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
         Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
         if (Prove::has_negated_bot(s)) continue;
         SCOPED_TRACE(Testing::shown(s));
-        Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), false), forgetful(far_deadline(), true, 0);
+        Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), search_alone),
+            forgetful(far_deadline(), {.memory = 0});
         Prove::Verdict verdict = with_nets.derivable(s);
         ASSERT_EQ(verdict, alone.derivable(s));
         ASSERT_EQ(verdict, forgetful.derivable(s));
@@ -193,7 +195,7 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
 // sizes: the cycles of two premise edges, the links they rule out and the root's own search for a
 // proof net (here at every root, whatever its size) give the verdicts the prover gives without them.
 TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
-  Prove::Sequent_prover::Techniques with, without;
+  Prove::Options with, without;
   with.root_linking_from = 0;
   without.two_cycles = without.root_linking = without.switching_cycles = false;
   int derivable = 0, refuted = 0;
