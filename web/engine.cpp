@@ -19,12 +19,10 @@
 #include "rules/menu.h"
 #include "search/search.h"
 #include "types/console.h"
-
-using emscripten::val;
+#include "web/values.h"
 
 namespace Prove {
 namespace {
-
 
 // Brackets a line may open at once in the page. The walks below recurse once per level, on the
 // stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
@@ -34,88 +32,6 @@ constexpr std::size_t page_nesting = 2000;
 const Rule& rule_numbered(int number) {
   if (number < 1 || number >= backtrack_choice) throw std::invalid_argument("not a rule's number");
   return *menu[number].rule;
-}
-
-val path_value(const Path& path) {
-  val out = val::array();
-  for (std::int64_t p : path) out.call<void>("push", static_cast<double>(p));
-  return out;
-}
-
-// What f returns; a C++ exception comes to JavaScript as an Error with its message.
-template <class F>
-val guarded(F f) {
-  try {
-    return val(f());
-  } catch (const std::exception& e) {
-    val::global("Error").new_(std::string(e.what())).throw_();
-  }
-}
-
-// {structure, line, formula} for a structure or formula (the structure as the dialogue prints it,
-// and as a line to type); {column, expected, message} for a line that is neither.
-val reading_value(const Reading& reading) {
-  val out = val::object();
-  if (reading.structure) {
-    out.set("structure", Types::to_console(*reading.structure));
-    out.set("line", Types::to_console_line(*reading.structure));
-    out.set("formula", reading.formula);
-  } else {
-    out.set("column", static_cast<double>(reading.column));
-    out.set("expected", reading.expected);
-    out.set("message", where_it_went_wrong(reading));
-  }
-  return out;
-}
-
-// The kind's name in a tree node: the enum's order is the structural order, not the page's.
-const char* kind_name(Types::Kind kind) {
-  switch (kind) {
-    case Types::Kind::NegAtom: return "neg";
-    case Types::Kind::Atom: return "atom";
-    case Types::Kind::Par: return "par";
-    case Types::Kind::Times: return "times";
-  }
-  throw std::logic_error("no such kind");
-}
-
-// The nested form of a structure for drawing: {k: "neg", "atom", "par" or "times", n: name,
-// u: "one" or "bot" for a unit, e: [...]}.
-val tree(const Structure& s) {
-  val node = val::object();
-  node.set("k", std::string(kind_name(s.kind())));
-  if (s.is_atom()) {
-    node.set("n", s.name());
-    if (Types::is_one(s)) node.set("u", std::string("one"));
-    else if (Types::is_bot(s)) node.set("u", std::string("bot"));
-    return node;
-  }
-  val elements = val::array();
-  for (const Structure& e : s.elements()) elements.call<void>("push", tree(e));
-  node.set("e", elements);
-  return node;
-}
-
-// The menu's rules for the page's buttons and keys: {rules: [{number, label, text (as the menu
-// shows it), moves (its instances move parts rather than remove them)}], backtrack: {number, text}}.
-val rules() {
-  val out = val::array();
-  for (std::size_t i = 0; i < menu.size(); ++i) {
-    if (!menu[i].rule) continue;
-    val rule = val::object();
-    rule.set("number", static_cast<int>(i));
-    rule.set("label", std::string(menu[i].rule->label));
-    rule.set("text", std::string(menu[i].text));
-    rule.set("moves", menu[i].rule == &dlis_rule);
-    out.call<void>("push", rule);
-  }
-  val backtrack = val::object();
-  backtrack.set("number", backtrack_choice);
-  backtrack.set("text", std::string(menu[backtrack_choice].text));
-  val both = val::object();
-  both.set("rules", out);
-  both.set("backtrack", backtrack);
-  return both;
 }
 
 }  // namespace
@@ -210,23 +126,6 @@ class Proof {
   std::vector<Choice> m_listed;
 };
 
-namespace {
-
-val moves_value(const std::vector<Move>& moves) {
-  val out = val::array();
-  for (const Move& m : moves) {
-    val move = val::object();
-    move.set("rule", m.menu_choice);
-    move.set("number", static_cast<double>(m.number));
-    move.set("offered", static_cast<double>(m.offered));
-    move.set("label", menu[m.menu_choice].rule ? std::string(menu[m.menu_choice].rule->label) : std::string());
-    move.set("result", Types::to_console(m.result));
-    out.call<void>("push", move);
-  }
-  return out;
-}
-
-}  // namespace
 
 // Decides a line as `quillet prove` does (decide_line), on one lane. Gives {verdict, structure,
 // reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
