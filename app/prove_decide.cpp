@@ -82,7 +82,7 @@ class Decider {
   // The flat form decides; a derivable one's derivation starts from the structure as typed when
   // the dialogue's choices take that to 1 too, so that its answers replay what was typed.
   void decide_flat(Prove_outcome& o, const Structure& typed, Clock::time_point deadline) {
-    Structure flat = canonical_form(typed);
+    Structure flat = flat_form(typed);
     o.decided = flat;
     Clock::time_point began = Clock::now();
     Search_result found = search(flat, deadline);
@@ -113,7 +113,7 @@ class Decider {
       o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
     if (!m_options.as_typed || !has_unit_invariants(typed)) return;  // the flat form has the same counts
-    Structure flat = canonical_form(typed);
+    Structure flat = flat_form(typed);
     if (!structural_equal(flat, typed) &&
         search(flat, deadline_after(m_options.timeout_seconds), Want::Verdict).verdict == Verdict::Derivable)
       o.flat_hint = flat;

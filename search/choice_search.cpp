@@ -160,7 +160,7 @@ std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& 
 
 bool Choice_search::refuted_with_ones(const Structure& s) {
   if (!has_negated_bot(s)) return false;
-  return m_prover.derivable_within(canonical_form(with_ones_for_negated_bots(s)), m_options.relaxed_steps) ==
+  return m_prover.derivable_within(flat_form(with_ones_for_negated_bots(s)), m_options.relaxed_steps) ==
          Verdict::Not_derivable;
 }
 

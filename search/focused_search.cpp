@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "search/sequent.h"
-#include "search/sequent_net.h"
+#include "search/sequent_structure.h"
 #include "search/share_out.h"
 
 namespace Prove {
@@ -96,11 +96,11 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   // or two elements tied together, rule the focus out.
   std::vector<Id> roots = rest;
   roots.insert(roots.end(), elements.begin(), elements.end());
-  Proof_structure net = sequent_structure(m_formulas, m_options, roots);
-  if (!net.contract()) return Verdict::Not_derivable;
+  Proof_structure structure = sequent_structure(m_formulas, m_options, roots);
+  if (!structure.contract()) return Verdict::Not_derivable;
   auto element_root = [&](std::size_t j) { return static_cast<std::uint32_t>(rest.size() + j); };
-  std::vector<std::uint32_t> part_size(net.size(), 0);  // roots per part
-  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
+  std::vector<std::uint32_t> part_size(structure.size(), 0);  // roots per part
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[structure.part(static_cast<std::uint32_t>(r))];
 
   split = Split{focus, std::vector<std::vector<Id>>(elements.size())};
   std::vector<bool> used(rest.size(), false);
@@ -115,14 +115,14 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
     if (e.tag == Tag::Literal && positive[e.name] != e.negated) {
       // Takes its dual and nothing else: a dual it is already tied to, or else one tied to nothing.
       Id dual = m_formulas.dual(elements[j]);
-      std::uint32_t own = net.part(element_root(j));
+      std::uint32_t own = structure.part(element_root(j));
       std::size_t taken = rest.size();
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
-        if (rest[r] == dual && !used[r] && net.part(static_cast<std::uint32_t>(r)) == own) taken = r;
+        if (rest[r] == dual && !used[r] && structure.part(static_cast<std::uint32_t>(r)) == own) taken = r;
       for (std::size_t r = 0; r < rest.size() && taken == rest.size(); ++r)
-        if (rest[r] == dual && !used[r] && part_size[net.part(static_cast<std::uint32_t>(r))] == 1) taken = r;
+        if (rest[r] == dual && !used[r] && part_size[structure.part(static_cast<std::uint32_t>(r))] == 1) taken = r;
       if (taken == rest.size()) return Verdict::Not_derivable;
-      if (net.part(static_cast<std::uint32_t>(taken)) != own && !net.link(static_cast<std::uint32_t>(taken), element_root(j)))
+      if (structure.part(static_cast<std::uint32_t>(taken)) != own && !structure.link(static_cast<std::uint32_t>(taken), element_root(j)))
         return Verdict::Not_derivable;
       used[taken] = true;
       split.takes[j] = {dual};
@@ -131,18 +131,18 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
     }
     sharing.push_back(j);
   }
-  if (!net.contract()) return Verdict::Not_derivable;
+  if (!structure.contract()) return Verdict::Not_derivable;
   // What is left goes to the elements that share: formulas tied together in one bundle, formulas
   // tied to nothing bundled by formula.
   std::vector<Share_out::Bundle> bundles;
-  std::vector<std::size_t> bundle_of_part(net.size(), SIZE_MAX);
+  std::vector<std::size_t> bundle_of_part(structure.size(), SIZE_MAX);
   Id last_free = no_formula;  // equal formulas stand side by side in the sorted rest
   std::size_t free_bundle = 0;  // last_free's
   std::fill(part_size.begin(), part_size.end(), 0);
-  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[net.part(static_cast<std::uint32_t>(r))];
+  for (std::size_t r = 0; r < roots.size(); ++r) ++part_size[structure.part(static_cast<std::uint32_t>(r))];
   for (std::size_t r = 0; r < rest.size(); ++r) {
     if (used[r]) continue;
-    std::uint32_t p = net.part(static_cast<std::uint32_t>(r));
+    std::uint32_t p = structure.part(static_cast<std::uint32_t>(r));
     if (part_size[p] == 1) {
       if (rest[r] != last_free) {
         last_free = rest[r];
@@ -162,7 +162,7 @@ Verdict Sequent_prover::try_focus(const Sequent& sequent, Id focus, const std::v
   std::vector<Id> bases;
   std::vector<std::uint32_t> side_roots;
   for (std::size_t j : sharing) bases.push_back(elements[j]), side_roots.push_back(element_root(j));
-  Share_out sharer(*m_share_out, std::move(net), std::move(bundles), bases, std::move(side_roots), std::move(closed));
+  Share_out sharer(*m_share_out, std::move(structure), std::move(bundles), bases, std::move(side_roots), std::move(closed));
   Verdict outcome = sharer.solve(m_followable == &sequent);
   if (outcome == Verdict::Derivable)
     for (std::size_t i = 0; i < sharing.size(); ++i) split.takes[sharing[i]] = sharer.take(i);

@@ -3,7 +3,7 @@
 
 #include "search/net_search.h"
 #include "search/sequent.h"
-#include "search/sequent_net.h"
+#include "search/sequent_structure.h"
 
 namespace Prove {
 
@@ -24,7 +24,7 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
       std::uint32_t child = add(e);
       nodes[x].children.push_back(child);
     }
-  // A step of the net search weighs each atom against its possible partners: where names repeat
+  // A step of the search for a proof net weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
   Net_search linking(nodes, roots.size(), m_options.two_cycles, exact && m_options.switching_cycles);
   if (linking.pairs() > m_options.links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;

@@ -26,6 +26,9 @@ namespace Prove {
 // structure is a proof net exactly when it contracts to one part. Parts may carry a label, the side
 // of a split they belong to: a link never joins two labels, and a part with a label passes it on
 // when it merges. Every change may be written to a trail, which takes the structure back.
+// Its members live in: search/proof_structure_build.cpp, building it (begin(), finish());
+// search/proof_structure_pars.cpp, the pars' premise edges, their merging and the switching-cycle
+// test; search/proof_structure.cpp, the rest.
 class Proof_structure {
  public:
   struct Shape {  // a node of the formulas' trees, as the structure reads it

@@ -1,6 +1,6 @@
 #include "search/sequent.h"
 
-#include "search/sequent_net.h"
+#include "search/sequent_structure.h"
 #include "search/share_out.h"
 
 namespace Prove {

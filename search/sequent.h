@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "search/budget.h"
+#include "search/flat_form.h"
 #include "search/formulas.h"
 #include "search/memo.h"
 #include "search/noise.h"
@@ -23,10 +24,6 @@
 namespace Prove {
 
 struct Share_out_context;
-
-bool is_canonical(const Structure& s);         // no compound of fewer than two elements, no par in a par, no times in a times
-bool has_negated_bot(const Structure& s);      // -bot anywhere
-Structure canonical_form(const Structure& s);  // every one-element bracket unwrapped at every depth, lists spliced, sorted
 
 // Decides structures in canonical form without -bot. There the dialogue's rules derive a structure
 // exactly when the one-sided sequent calculus of MLL with units proves the sequent of its par's
@@ -45,6 +42,9 @@ Structure canonical_form(const Structure& s);  // every one-element bracket unwr
 // A sequent not yet known is decided by a cascade of steps, cheapest first, each answering
 // Derivable, Not_derivable or Unknown, the last passing it on: its counts, the proof structure of
 // the links no choice avoids, a small sequent's proof nets, then the focused search.
+// Its members live in: search/sequent.cpp, the public entries and the cascade; search/restarting.cpp,
+// restarting() and followable_split(); search/focused_search.cpp, by_focused_search() and
+// try_focus(); search/proof_by_links.cpp, decide_by_links(), unrenamed() and record_proof().
 class Sequent_prover {
  public:
   using Id = Prove::Id;

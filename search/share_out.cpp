@@ -9,10 +9,10 @@
 
 namespace Prove {
 
-Share_out::Share_out(Share_out_context& context, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+Share_out::Share_out(Share_out_context& context, Proof_structure structure, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                      std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_context(context), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(net), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(structure), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -83,9 +83,9 @@ Share_out::Share_out(Share_out_context& context, Proof_structure net, std::vecto
   m_start.twice.assign(M, 0);
   m_start.proved.assign(M, 0);
   for (std::size_t i = 0; i < M; ++i)
-    m_start.clash = m_start.clash || !m_start.net.set_label(m_side_roots[i], static_cast<std::int32_t>(i));
+    m_start.clash = m_start.clash || !m_start.structure.set_label(m_side_roots[i], static_cast<std::int32_t>(i));
   for (std::size_t c = 0; c < m_closed.size(); ++c)
-    m_start.clash = m_start.clash || !m_start.net.set_label(m_closed[c], static_cast<std::int32_t>(M + c));
+    m_start.clash = m_start.clash || !m_start.structure.set_label(m_closed[c], static_cast<std::int32_t>(M + c));
   for (std::size_t i = 0; i < M; ++i) {
     m_start.twice[i] = m_context.formulas[m_bases[i]].twice_measure;
     charges.clear();
@@ -136,7 +136,7 @@ Verdict Share_out::solve(bool followable) {
   m_followable = followable;
   m_trail = &m_context.trail;
   m_first_write = m_trail->mark();
-  m_start.net.record_to(m_trail);
+  m_start.structure.record_to(m_trail);
   return search(m_start, 0);
 }
 
@@ -180,10 +180,10 @@ void Share_out::place(State& s, std::size_t k, std::size_t i, std::size_t copy) 
   const auto& roots = m_items[k].roots;
   auto label = static_cast<std::int32_t>(i);
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
-    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == label) copy = c;
+    if (!s.root_placed[m_first_root[k] + c] && s.structure.label(roots[c]) == label) copy = c;
   for (std::size_t c = 0; c < roots.size() && copy == SIZE_MAX; ++c)
-    if (!s.root_placed[m_first_root[k] + c] && s.net.label(roots[c]) == Proof_structure::no_label) copy = c;
-  if (copy == SIZE_MAX || !s.net.set_label(roots[copy], label)) {
+    if (!s.root_placed[m_first_root[k] + c] && s.structure.label(roots[c]) == Proof_structure::no_label) copy = c;
+  if (copy == SIZE_MAX || !s.structure.set_label(roots[copy], label)) {
     put(s.clash, true);  // every copy left is tied to another side
     return;
   }

@@ -32,8 +32,9 @@ struct Share_out_context {  // what every share-out of one prover works with
 // its side: no link crosses sides, so placements force links and rule out others, and what a link
 // ties to a side goes there. Questions follow the side and name with fewest remedies, then the side
 // of measure other than 1 with fewest items that bring it nearer; with neither lacking, the side that
-// holds least is first tried closed (that policy in search/share_out_choice.cpp, the conclusions
-// the counts and the structure force in search/share_out_propagate.cpp). The search changes one
+// holds least is first tried closed. Its members live in: search/share_out_choice.cpp, that policy
+// (choose(), fittest(), fit()); search/share_out_propagate.cpp, the conclusions the counts and the
+// structure force and the search over them; search/share_out.cpp, the rest. The search changes one
 // state, and after a branch that failed takes it back through the trail of what it wrote: what it
 // holds grows with the changes along the branch, not with a copy of the whole state at each answer.
 class Share_out {
@@ -49,7 +50,7 @@ class Share_out {
 
   // `sides`: the sharing elements and their nodes; `closed`: the nodes of the other elements,
   // whose parts take nothing more.
-  Share_out(Share_out_context& context, Proof_structure net, std::vector<Bundle> bundles, const std::vector<Id>& sides,
+  Share_out(Share_out_context& context, Proof_structure structure, std::vector<Bundle> bundles, const std::vector<Id>& sides,
             std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed);
 
   // Looks for a share-out whose every side is provable, and with `followable`, whose sides the
@@ -68,7 +69,7 @@ class Share_out {
     std::uint32_t items, item_sum;
   };
   struct State {
-    Proof_structure net;                     // the focus taken apart, each placed copy joined to its side
+    Proof_structure structure;                     // the focus taken apart, each placed copy joined to its side
     std::vector<std::uint8_t> root_placed;   // per copy of each item
     std::vector<std::int32_t> left;          // per item: copies not yet placed
     std::vector<std::uint8_t> barred;        // per item and side: no more copies go there

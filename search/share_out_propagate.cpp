@@ -14,11 +14,11 @@ Share_out::Consistency Share_out::follow_structure(State& s, bool& changed) {
   if (!s.dirty) return Consistency::Consistent;
   put(s.dirty, false);
   m_context.budget.tick();
-  if (!s.net.contract()) return Consistency::Conflict;
+  if (!s.structure.contract()) return Consistency::Conflict;
   for (std::size_t k = 0; k < K; ++k)
     for (std::size_t c = 0; c < m_items[k].roots.size(); ++c) {
       if (s.root_placed[m_first_root[k] + c]) continue;
-      std::int32_t label = s.net.label(m_items[k].roots[c]);
+      std::int32_t label = s.structure.label(m_items[k].roots[c]);
       if (label == Proof_structure::no_label) continue;
       auto i = static_cast<std::size_t>(label);
       if (i >= M || s.barred[k * M + i]) return Consistency::Conflict;
@@ -135,7 +135,7 @@ Verdict Share_out::search(State& s, std::size_t depth) {
   answer(place_first);
   if (search(s, depth + 1) == Verdict::Derivable) return Verdict::Derivable;
   m_context.trail.undo(mark);
-  s.net.forget_queue();
+  s.structure.forget_queue();
   answer(!place_first);
   return search(s, depth);
 }

@@ -20,10 +20,10 @@ auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hou
 
 bool decided(std::string_view text) {
   Prove::Sequent_prover prover(far_deadline());
-  return prover.derivable(Prove::canonical_form(Testing::parse(text))) == Prove::Verdict::Derivable;
+  return prover.derivable(Prove::flat_form(Testing::parse(text))) == Prove::Verdict::Derivable;
 }
 
-TEST(Sequent, CanonicalForm) {
+TEST(Sequent, FlatForm) {
   struct Case {
     std::string_view input, expected;
   };
@@ -42,7 +42,7 @@ TEST(Sequent, CanonicalForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input));
-    Structure flat = Prove::canonical_form(Testing::parse(c.input));
+    Structure flat = Prove::flat_form(Testing::parse(c.input));
     EXPECT_EQ(Testing::shown(flat), c.expected);
     EXPECT_TRUE(Prove::is_canonical(flat));
   }
@@ -50,7 +50,7 @@ TEST(Sequent, CanonicalForm) {
 
 // The flat form of random typed structures, and of a chain nested ten thousand deep, is the one a
 // plain bottom-up unwrapping and splicing gives.
-TEST(Sequent, CanonicalFormAsBottomUp) {
+TEST(Sequent, FlatFormAsBottomUp) {
   std::function<Structure(const Structure&)> bottom_up = [&](const Structure& s) {
     if (s.is_atom()) return s;
     std::vector<Structure> list;
@@ -73,7 +73,7 @@ TEST(Sequent, CanonicalFormAsBottomUp) {
   Prove::run_with_large_stack([&] {  // walks that recurse once per level
     for (const Structure& s : typed) {
       SCOPED_TRACE(Types::to_console(s).substr(0, 200));
-      EXPECT_EQ(Prove::canonical_form(s), Prove::sort_structure(bottom_up(s)));
+      EXPECT_EQ(Prove::flat_form(s), Prove::sort_structure(bottom_up(s)));
     }
   });
 }
@@ -149,7 +149,7 @@ TEST(Sequent, AgreesWithEveryChoiceOfTheRules) {
   Testing::Exhaustive_search rules;
   int derivable = 0;
   for (int round = 0; round < 3000; ++round) {
-    Structure s = Prove::canonical_form(
+    Structure s = Prove::flat_form(
         Testing::random_structure(random, 1 + static_cast<int>(random() % 4), {"a", "b", "1", "a"}, {"-a", "-b", "bot", "-b"}));
     SCOPED_TRACE(Testing::shown(s));
     Prove::Sequent_prover prover(far_deadline());
@@ -177,7 +177,7 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
       for (bool near_miss : {true, false}) {
         int names = seed % 4 == 0 ? 3 : std::max(2, atoms / 4);
         Bench::Formula made = near_miss ? Bench::near_miss(atoms, names, seed) : Bench::random_structure(atoms, names, seed);
-        Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
+        Structure s = Prove::flat_form(Testing::parse(Bench::text(made)));
         if (Prove::has_negated_bot(s)) continue;
         SCOPED_TRACE(Testing::shown(s));
         Prove::Sequent_prover with_nets(far_deadline()), alone(far_deadline(), search_alone),
@@ -206,7 +206,7 @@ TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
         bool near_miss = kind < 2;
         std::uint64_t sample = seed + 1000 * static_cast<std::uint64_t>(kind);
         Bench::Formula made = near_miss ? Bench::near_miss(atoms, names, sample) : Bench::derivable(atoms, names, sample);
-        Structure s = Prove::canonical_form(Testing::parse(Bench::text(made)));
+        Structure s = Prove::flat_form(Testing::parse(Bench::text(made)));
         SCOPED_TRACE(Testing::shown(s));
         Prove::Sequent_prover fast(far_deadline(), with), slow(far_deadline(), without);
         Prove::Verdict verdict = fast.derivable(s);

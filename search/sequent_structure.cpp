@@ -1,4 +1,4 @@
-#include "search/sequent_net.h"
+#include "search/sequent_structure.h"
 
 namespace Prove {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "rules/canonical.h"
-#include "search/sequent.h"
+#include "search/flat_form.h"
 
 namespace Prove {
 
@@ -55,6 +55,6 @@ Structure unwrapped_and_spliced(const Structure& s) {
 
 }  // namespace
 
-Structure canonical_form(const Structure& s) { return sort_structure(unwrapped_and_spliced(s)); }
+Structure flat_form(const Structure& s) { return sort_structure(unwrapped_and_spliced(s)); }
 
 }  // namespace Prove
