@@ -42,8 +42,10 @@ class Budget {
   void add(std::size_t steps) { m_steps += steps; }  // taken by a search that counts its own
   // One step: Out_of_time past the deadline, Allowances::Spent past an allowance.
   void tick() {
-    ++m_steps;
-    if (m_steps % m_steps_per_time_check == 1) check_time();  // from the first step on
+    if (++m_steps >= m_next_time_check) {  // from the first step on
+      m_next_time_check = m_steps + m_steps_per_time_check;
+      check_time();
+    }
     if (m_allowances.spent(m_steps)) spend();
   }
   std::size_t depth() const { return m_allowances.depth(); }  // allowances under way
@@ -51,11 +53,6 @@ class Budget {
   template <class Attempt>
   Verdict within(std::size_t steps, Attempt&& attempt) {
     return m_allowances.within(m_steps, steps, attempt).value_or(Verdict::Unknown);
-  }
-  // What `attempt` returns, or nothing when it takes more than `steps`.
-  template <class Attempt>
-  auto within_steps(std::size_t steps, Attempt&& attempt) {
-    return m_allowances.within(m_steps, steps, attempt);
   }
   // Allowances::Spent when the steps taken are past an allowance, as tick() would find.
   void check() {
@@ -69,6 +66,7 @@ class Budget {
 
   std::chrono::steady_clock::time_point m_deadline;
   std::size_t m_steps_per_time_check;
+  std::size_t m_next_time_check = 1;  // the step at which the clock is next looked at
   Lane m_lane;
   std::chrono::steady_clock::time_point m_slow_at;
   std::size_t m_steps = 0;
