@@ -1,5 +1,8 @@
-#include <optional>
 #include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <csignal>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "app/terminal.h"
 #endif
 #include "app/large_stack.h"
+#include "app/prove_arguments.h"
 #include "app/prove_command.h"
 #include "app/std_streams.h"
 #include "dialogue/dialogue.h"
@@ -81,68 +85,25 @@ constexpr std::string_view prove_usage =
     "2 bad input or usage. Any command: 1 when standard output cannot be written or standard input\n"
     "cannot be read (said on standard error).\n";
 
+// prove's exit statuses when its output cannot be written, or its input read.
+constexpr Stream_failures prove_failures{.write = 4, .read = 2};
+
 int usage_error(const std::string& message) {
   std::cerr << "quillet: " << message << "\nTry 'quillet --help' for more information.\n";
   return 2;
 }
 
-// The switch a flag of `prove` sets, if it is one.
-bool Prove::Prove_options::*prove_flag(const std::string& arg) {
-  using O = Prove::Prove_options;
-  static const std::pair<std::string_view, bool O::*> flags[] = {
-      {"--answers", &O::answers}, {"--latex", &O::latex}, {"--svg", &O::svg},
-      {"--brief", &O::brief},     {"--json", &O::json},   {"--as-typed", &O::as_typed},
-      {"--options", &O::list_options},  // not in the help: the prover's numbers, for tuning
-  };
-  for (const auto& [name, flag] : flags)
-    if (arg == name) return flag;
-  return nullptr;
-}
-
-// Reads the arguments of `prove`; returns an exit status for a usage error.
-int parse_prove(int argc, char** argv, Prove::Prove_options& options) {
-  if (const char* tuned = std::getenv("QUILLET_OPTIONS")) {  // name=value,... for benchmarks and tuning
-    std::string error;
-    std::optional<Prove::Options> set = Prove::Options::parse(tuned, error);
-    if (!set) return usage_error("QUILLET_OPTIONS: " + error);
-    options.search = *set;
-  }
-  bool only_structures = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (!only_structures && (arg == "--help" || arg == "-h")) {
-      options.help = true;
-    } else if (only_structures || arg.rfind("--", 0) != 0) {
-      options.texts.push_back(arg);
-    } else if (arg == "--") {
-      only_structures = true;
-    } else if (bool Prove::Prove_options::*flag = prove_flag(arg)) {
-      options.*flag = true;
-    } else if (arg == "--timeout" || arg.rfind("--timeout=", 0) == 0) {
-      std::string value = arg == "--timeout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(10);
-      char* end = nullptr;
-      double seconds = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !(seconds > 0)) return usage_error("--timeout needs a number of seconds above 0");
-      options.timeout_seconds = seconds;
-    } else {
-      return usage_error("unknown option '" + arg + "'");
-    }
-  }
-  if (options.brief + options.answers + options.json > 1) return usage_error("only one of --brief, --answers and --json");
-  return 0;
-}
-
 // Runs work with line editing when a person is at the terminal; `keep` is called after each line
 // that is worth recalling. Returns the exit status.
 template <class Work>
-int at_terminal(Work work) {
+int at_terminal(Work work, Stream_failures failed = {}) {
   int status = 0;
 #ifdef QUILLET_LINE_EDITING
   Terminal terminal(history_file_from_environment());
   Prove::run_with_large_stack([&](std::size_t max_depth) {
     status = work(terminal.in(), terminal.out(), max_depth, [&] { terminal.keep_last_line(); });
   });
-  return with_stream_errors(status, 0, terminal.finish());
+  return with_stream_errors(status, 0, terminal.finish(), failed);
 #else
   (void)work;
   return status;
@@ -179,9 +140,16 @@ int dialogue(int argc, char** argv, std::istream& in, std::ostream& out) {
 
 int prove(int argc, char** argv, std::istream& in, std::ostream& out) {
   Prove::Prove_options options;
-  if (int error = parse_prove(argc, argv, options)) return error;
-  if (options.help || options.list_options) {
-    out << (options.help ? prove_usage : Prove::options_table(options.search));
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (std::optional<std::string> error = Prove::read_prove_arguments(args, std::getenv("QUILLET_OPTIONS"), options))
+    return usage_error(*error);
+  if (options.help || options.version || options.list_options) {
+    if (options.help)
+      out << prove_usage;
+    else if (options.version)
+      out << version << "\n";
+    else
+      out << Prove::options_table(options.search);
     return 0;
   }
   auto work = [&](std::istream& from, std::ostream& to, std::size_t max_depth, std::function<void()> keep) {
@@ -189,7 +157,11 @@ int prove(int argc, char** argv, std::istream& in, std::ostream& out) {
     options.on_line = std::move(keep);
     return Prove::run_prove(options, from, to, std::cerr, ".");
   };
-  if (options.texts.empty() && line_editing()) return at_terminal(work);
+  bool reads_input = options.inputs.empty() ||
+                     std::any_of(options.inputs.begin(), options.inputs.end(), [](const Prove::Prove_input& i) {
+                       return i.kind == Prove::Prove_input::File && i.text == "-";
+                     });
+  if (reads_input && line_editing()) return at_terminal(work, prove_failures);
   int status = 0;
   Prove::run_with_large_stack([&](std::size_t max_depth) { status = work(in, out, max_depth, {}); });
   return status;
@@ -220,5 +192,6 @@ int main(int argc, char** argv) {
   std::ostream out(&out_buffer);
   int status = run(argc, argv, in, out);
   out.flush();
-  return with_stream_errors(status, in_buffer.error(), out_buffer.error());
+  bool prove = argc > 1 && std::string_view(argv[1]) == "prove";
+  return with_stream_errors(status, in_buffer.error(), out_buffer.error(), prove ? prove_failures : Stream_failures{});
 }

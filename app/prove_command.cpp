@@ -1,7 +1,8 @@
 #include "app/prove_command.h"
 
-#include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string_view>
 
 #include "app/prove_json.h"
@@ -19,8 +20,6 @@
 namespace Prove {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The text with its control bytes, and bytes that are not well-formed UTF-8, shown as \xHH, so that
 // echoing it cannot act on the terminal.
@@ -57,75 +56,129 @@ void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
 
 bool is_comment_or_blank(const std::string& line) {
   std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string::npos || line[first] == '#';
+  return first == std::string::npos || line[first] == '#' || line[first] == '%';
+}
+
+// Where a line came from, as the export confirmations name it: FILE:LINE, or argument N.
+std::string origin_of(const Prove_outcome& o) {
+  if (!o.file) return "argument " + std::to_string(o.line);
+  return *o.file + ":" + std::to_string(o.line);
+}
+
+// The lines of one run, decided one by one in the order given, each written out as soon as it is
+// decided; what the exit status needs is kept on the way.
+class Batch {
+ public:
+  Batch(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
+        const std::filesystem::path& folder)
+      : m_options(options),
+        m_io(in, out),
+        m_aside(in, notes),
+        m_exports{folder, 1, options.latex, options.svg},
+        m_race(options.search),
+        m_how{.timeout_seconds = options.timeout_seconds,
+              .max_depth = options.max_depth,
+              .as_typed = options.as_typed,
+              .want = options.answers || options.json                  ? Want::Numbered_moves
+                      : !options.brief || options.latex || options.svg ? Want::Moves
+                                                                       : Want::Verdict,
+              .explain = !options.brief,
+              .search = options.search} {}
+
+  void run();
+  int status() const { return m_unwritten ? 4 : m_bad_input ? 2 : m_refuted ? 1 : m_unknown ? 3 : 0; }
+
+ private:
+  void read_lines(const Lexer::Line_source& next, const std::optional<std::string>& file, bool at_input);
+  void read_file(const std::string& name);
+  void decide(const std::string& text, const std::optional<std::string>& file, std::size_t line);
+  void write(const Prove_outcome& o);
+  Console& confirm() { return m_options.answers || m_options.brief || m_options.json ? m_aside : m_io; }
+
+  const Prove_options& m_options;
+  Console m_io;
+  Console m_aside;  // what would disturb a replayable, one-line-per-structure or JSON output
+  Export_target m_exports;
+  Race m_race;
+  Decide_options m_how;
+  bool m_bad_input = false, m_refuted = false, m_unknown = false, m_unwritten = false;
+};
+
+void Batch::run() {
+  std::size_t argument = 0;
+  if (m_options.inputs.empty()) read_lines([&] { return m_io.next_line(true); }, std::nullopt, true);
+  for (const Prove_input& input : m_options.inputs) {
+    if (input.kind == Prove_input::Line)
+      decide(input.text, std::nullopt, ++argument);
+    else if (input.text == "-")
+      read_lines([&] { return m_io.next_line(true); }, "-", true);
+    else
+      read_file(input.text);
+  }
+}
+
+// `at_input`: the lines are the input's, each kept for recalling at a terminal.
+void Batch::read_lines(const Lexer::Line_source& next, const std::optional<std::string>& file, bool at_input) {
+  std::size_t number = 0;
+  while (std::optional<Lexer::Line> line = next()) {
+    ++number;
+    if (is_comment_or_blank(line->text)) continue;
+    if (at_input && m_options.on_line) m_options.on_line();
+    decide(line->text, file, number);
+  }
+}
+
+void Batch::read_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    m_aside.write("quillet: " + name + ": " + std::strerror(errno) + "\n");
+    m_bad_input = true;
+    return;
+  }
+  read_lines(Lexer::lines_of(file), name, false);
+}
+
+void Batch::decide(const std::string& text, const std::optional<std::string>& file, std::size_t line) {
+  Prove_outcome o = decide_line(text, m_how, [&](const Structure& s, const Search_request& r) { return m_race.run(s, r); });
+  o.file = file;
+  o.line = line;
+  m_bad_input |= !o.reading.structure;
+  m_refuted |= o.reading.structure && o.verdict == Verdict::Not_derivable;
+  m_unknown |= o.reading.structure && o.verdict == Verdict::Unknown;
+  write(o);
+}  // the searches' memory is freed here, after the verdict is out
+
+void Batch::write(const Prove_outcome& o) {
+  if (m_options.json)
+    m_io.write(json_line(o) + "\n");
+  else if (m_options.answers)
+    write_answers(m_io, m_aside, o);
+  else if (m_options.brief)
+    write_brief(m_io, o);
+  else
+    write_text(m_io, o);
+  if ((m_options.latex || m_options.svg) && o.verdict == Verdict::Derivable && o.reading.structure) {
+    export_proof(confirm(), o.history, m_exports);
+  }
+  m_io.flush();
+  try {
+    m_aside.flush();
+  } catch (const Output_failed&) {  // a lost confirmation does not stop the verdicts
+    m_unwritten = true;
+  }
 }
 
 }  // namespace
 
-std::string options_table(const Options& options) {
-  std::string table;
-  for (const Option_row& row : option_rows) {
-    std::string name(row.name), value = std::to_string(*options.get(row.name));
-    name.resize(std::max<std::size_t>(name.size() + 1, 27), ' ');
-    value.resize(std::max<std::size_t>(value.size() + 1, 11), ' ');
-    table += name + value + std::to_string(row.low) + ".." + std::to_string(row.high) + "  " + std::string(row.usage) + "\n";
-  }
-  return table;
-}
-
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
               const std::filesystem::path& folder) {
-  Console io(in, out);
-  Console aside(in, notes);  // what would disturb a replayable, one-line-per-structure or JSON output
-  Console& confirm = options.answers || options.brief || options.json ? aside : io;
-  Export_target exports{folder, 1, options.latex, options.svg};
-  Race race(options.search);
-  Want want = options.answers || options.json                  ? Want::Numbered_moves
-              : !options.brief || options.latex || options.svg ? Want::Moves
-                                                               : Want::Verdict;
-  Decide_options how{.timeout_seconds = options.timeout_seconds,
-                     .max_depth = options.max_depth,
-                     .as_typed = options.as_typed,
-                     .want = want,
-                     .explain = !options.brief,
-                     .search = options.search};
-  auto search = [&](const Structure& s, const Search_request& request) { return race.run(s, request); };
-  bool bad_input = false, refuted = false, unknown = false;
-  auto decide = [&](const std::string& text) {
-    Prove_outcome o = decide_line(text, how, search);
-    bad_input |= !o.reading.structure;
-    refuted |= o.reading.structure && o.verdict == Verdict::Not_derivable;
-    unknown |= o.reading.structure && o.verdict == Verdict::Unknown;
-    if (options.json)
-      io.write(json_line(o) + "\n");
-    else if (options.answers)
-      write_answers(io, aside, o);
-    else if (options.brief)
-      write_brief(io, o);
-    else
-      write_text(io, o);
-    if ((options.latex || options.svg) && o.verdict == Verdict::Derivable && o.reading.structure)
-      export_proof(confirm, o.history, exports);
-    io.flush();
-    try {
-      aside.flush();
-    } catch (const Output_failed&) {  // a lost confirmation does not stop the verdicts
-    }
-  };  // the searches' memory is freed here, after the verdict is out
+  Batch batch(options, in, out, notes, folder);
   try {
-    if (!options.texts.empty()) {
-      for (const std::string& text : options.texts) decide(text);
-    } else {
-      while (std::optional<Lexer::Line> line = io.next_line(true))
-        if (!is_comment_or_blank(line->text)) {
-          if (options.on_line) options.on_line();
-          decide(line->text);
-        }
-    }
+    batch.run();
   } catch (const Output_failed&) {
-    return 1;
+    return 4;
   }
-  return bad_input ? 2 : refuted ? 1 : unknown ? 3 : 0;
+  return batch.status();
 }
 
 }  // namespace Prove

@@ -1,6 +1,7 @@
 // How `quillet prove` decides one line, whichever search it is given.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "app/prove_outcome.h"
 #include "rules/atoms.h"
@@ -35,7 +36,8 @@ std::string reason_text(const Reason& r) {
   return {};
 }
 
-Clock::time_point deadline_after(double seconds) {
+Clock::time_point deadline_after(double seconds) {  // infinity: none
+  if (!std::isfinite(seconds)) return Clock::time_point::max();
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 

@@ -18,7 +18,8 @@ json derivation(const Prove_outcome& o) {
   steps.push_back({{"rule", nullptr}, {"structure", Types::to_console_line(o.history.steps.front().structure)}});
   for (const Move& m : o.moves) {
     const Rule* rule = menu[m.menu_choice].rule;
-    steps.push_back({{"rule", rule ? std::string(rule->label) : std::string("backtrack")},
+    if (!rule) continue;  // a menu choice without a step (backtrack on the typed unit): in the answers alone
+    steps.push_back({{"rule", std::string(rule->label)},
                      {"choice", m.menu_choice},
                      {"instance", m.number},
                      {"offered", m.offered},
@@ -30,7 +31,8 @@ json derivation(const Prove_outcome& o) {
 }  // namespace
 
 std::string json_line(const Prove_outcome& o) {
-  json line = {{"input", o.input}, {"notation", o.reading.formula ? "formula" : "structure"}};
+  json line = {{"input", o.input}, {"file", o.file ? json(*o.file) : json(nullptr)}, {"line", o.line},
+               {"notation", o.reading.formula ? "formula" : "structure"}};
   line["verdict"] = verdict_word(o);
   if (!o.reading.structure) {
     line["column"] = o.reading.column;

@@ -20,6 +20,8 @@ enum class Flat_start { No, Typed_not_derivable, Typed_undecided };
 
 struct Prove_outcome {           // what `prove` found about one line
   std::string input;             // the line as given
+  std::optional<std::string> file;  // the file it was read from ("-": standard input); none for an argument
+  std::size_t line = 0;          // its line in the file, or its place among the arguments, from 1
   Reading reading;               // the structure typed or the formula's, or where the line went wrong
   std::optional<Structure> decided;  // the structure whose verdict is given: the flat form, or as typed
   Verdict verdict = Verdict::Unknown;

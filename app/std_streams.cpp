@@ -61,8 +61,8 @@ std::streamsize Fd_output::xsputn(const char* s, std::streamsize n) {
 
 int Fd_output::sync() { return drain() ? 0 : -1; }
 
-int with_stream_errors(int status, int read_error, int write_error) {
+int with_stream_errors(int status, int read_error, int write_error, Stream_failures failed) {
   if (write_error != 0) std::cerr << "quillet: write error: " << std::strerror(write_error) << "\n";
   if (read_error != 0) std::cerr << "quillet: read error: " << std::strerror(read_error) << "\n";
-  return write_error != 0 || read_error != 0 ? 1 : status;
+  return write_error != 0 ? failed.write : read_error != 0 ? failed.read : status;
 }

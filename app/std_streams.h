@@ -41,5 +41,9 @@ class Fd_output : public std::streambuf {
   std::array<char, 1 << 16> m_buffer;
 };
 
-// The exit status after reporting on standard error, once each, a failed read or write.
-int with_stream_errors(int status, int read_error, int write_error);
+// The exit status after reporting on standard error, once each, a failed read or write: those of
+// a failed write or read, else `status`.
+struct Stream_failures {
+  int write = 1, read = 1;
+};
+int with_stream_errors(int status, int read_error, int write_error, Stream_failures failed = {});

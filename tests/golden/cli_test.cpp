@@ -57,7 +57,7 @@ TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
   Testing::Outcome unknown = run({"prove", "--timeout=0.01", hard, "[ -a | a ]"});
   EXPECT_EQ(unknown.status, 3);
   EXPECT_EQ(unknown.out, "unknown\nderivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n");
-  Testing::Outcome refuted = run({"prove", "--timeout", "0.01", hard, "-a"});
+  Testing::Outcome refuted = run({"prove", "--timeout", "0.01", "--", hard, "-a"});
   EXPECT_EQ(refuted.status, 1);  // not derivable outweighs unknown
   EXPECT_EQ(refuted.out, "unknown\nnot derivable\natom a occurs 0 times, -a 1 time\n");
 }
@@ -304,11 +304,11 @@ TEST_F(Cli, ReadAndWriteErrorsAreReported) {
   const Case cases[] = {
       {{}, "[ a | -a ]\n1\nn\nquit\n", true, full, 1},
       {{}, many + "quit\n", true, full, 1},  // stops at the first failed flush
-      {{"prove", "[ a | -a ]"}, "", true, full, 1},
-      {{"prove"}, "[ a | -a ]\n-a\n", true, full, 1},
+      {{"prove", "[ a | -a ]"}, "", true, full, 4},  // prove: 4 when its output cannot be written
+      {{"prove"}, "[ a | -a ]\n-a\n", true, full, 4},
       {{"--help"}, "", true, full, 1},
       {{}, "/", false, directory, 1},
-      {{"prove"}, "/", false, directory, 1},
+      {{"prove"}, "/", false, directory, 2},  // and 2 when its input cannot be read
       {{}, "[ a | -a ]\n1\n", false, "", 0},  // the end of input at the export question
       {{"prove"}, "", false, "", 0},
   };

@@ -1,0 +1,83 @@
+// prove as a script drives it: options told from lines, problem files, limits, and exit statuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/golden/cli_fixture.h"
+
+namespace {
+
+using Testing::Cli;
+
+// Each argument before -- that starts with - is an option; the usage errors name it.
+TEST_F(Cli, OptionsAreToldFromLinesToDecide) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;  // the output whole; a part of the error
+  };
+  const Case cases[] = {
+      {{"prove", "-v", "a -o a"}, 2, "", "unknown option '-v' (to decide a line that starts with -, put it after --: quillet prove -- -v)"},
+      {{"prove", "-t", "5"}, 2, "", "unknown option '-t'"},
+      {{"prove", "-V"}, 0, "quillet 0.1.0\n", ""},
+      {{"prove", "--version"}, 0, "quillet 0.1.0\n", ""},
+      {{"prove", "--brief", "--", "-a", "-v"}, 1, "not derivable\t-a\nnot derivable\t-v\n", ""},
+      {{"prove", "--brief", "problems"}, 1, "not derivable\tproblems\n", ""},
+      {{"prove", "--timeout", "inf", "a -o a"}, 2, "", "--timeout takes seconds above 0, at most 604800, or 0 or none for no limit, not 'inf'"},
+      {{"prove", "--timeout", "1e308", "a -o a"}, 2, "", "not '1e308'"},
+      {{"prove", "--timeout", "604801", "a -o a"}, 2, "", "not '604801'"},
+      {{"prove", "--timeout", "-1", "a -o a"}, 2, "", "not '-1'"},
+      {{"prove", "--timeout"}, 2, "", "--timeout takes seconds"},
+      {{"prove", "--brief", "--timeout", "0", "a -o a"}, 0, "derivable\ta -o a\n", ""},
+      {{"prove", "--brief", "--timeout=none", "a -o a"}, 0, "derivable\ta -o a\n", ""},
+      {{"prove", "--brief", "--timeout", "604800", "a -o a"}, 0, "derivable\ta -o a\n", ""},
+      {{"prove", "-f"}, 2, "", "-f needs a file"},
+      {{"prove", "--brief", "-f", "missing.txt", "a -o a"}, 2, "derivable\ta -o a\n", "quillet: missing.txt: No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + (c.args.size() > 2 ? c.args[2] : ""));
+    Testing::Outcome o = run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+  }
+}
+
+std::vector<nlohmann::json> objects_of(const std::string& out) {
+  std::vector<nlohmann::json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  return objects;
+}
+
+// Files and arguments mixed, in the order given, standard input as -: each answer names its file
+// and line (an argument its place among the arguments), comments and blank lines passed by.
+TEST_F(Cli, EachAnswerNamesItsFileAndLine) {
+  std::ofstream(folder / "problems.txt") << "# identity\n[ a | -a ]\n\n% contraction\na -o a * a\n";
+  Testing::Outcome o = run({"prove", "--json", "-f", "problems.txt", "a -o a", "--file", "-", "b -o b"}, "x |- x\n");
+  EXPECT_EQ(o.status, 1);
+  std::vector<nlohmann::json> objects = objects_of(o.out);
+  ASSERT_EQ(objects.size(), 5U);
+  const std::vector<std::pair<nlohmann::json, int>> expected{
+      {"problems.txt", 2}, {"problems.txt", 5}, {nullptr, 1}, {"-", 1}, {nullptr, 2}};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(objects[i]["file"], expected[i].first) << i;
+    EXPECT_EQ(objects[i]["line"], expected[i].second) << i;
+  }
+  EXPECT_EQ(objects[1]["verdict"], "not derivable");
+}
+
+// The derivation lists rule steps only; the menu choice that ends a proof of the unit stays in the
+// answers, which replay.
+TEST_F(Cli, TheDerivationOfTheUnitHasNoStep) {
+  std::vector<nlohmann::json> objects = objects_of(run({"prove", "--json", "1"}).out);
+  ASSERT_EQ(objects.size(), 1U);
+  EXPECT_EQ(objects[0]["derivation"], nlohmann::json::parse(R"([{"rule": null, "structure": "1"}])"));
+  EXPECT_EQ(objects[0]["answers"], nlohmann::json::parse(R"(["1", "5", "n"])"));
+}
+
+}  // namespace
