@@ -51,9 +51,13 @@ constexpr std::string_view prove_usage =
     "                       with --answers, --brief or --json the confirmations go to standard error\n"
     "  --svg                draw each derivation in proof1.svg, proof2.svg, ...; with --latex, proofN.tex\n"
     "                       and proofN.svg under one number (rsvg-convert -f pdf proofN.svg makes a PDF)\n"
-    "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown\n"
+    "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown; at\n"
+    "                       most 604800 (a week), 0 or none for no limit\n"
+    "  -f FILE, --file FILE decide the lines of FILE (- standard input), in order with the lines given\n"
     "  --help, -h           this text\n"
-    "  --                   what follows are lines to decide, even when they start with -\n"
+    "  --version, -V        the version\n"
+    "  --                   what follows are lines to decide, even when they start with -; before it,\n"
+    "                       an argument that starts with - is an option\n"
     "\n"
     "Verdicts: derivable, not derivable, unknown (the time ran out), or syntax error (with the column where\n"
     "  the line stops being a structure or a formula, and what was expected there). A structure is decided\n"
@@ -81,9 +85,10 @@ constexpr std::string_view prove_usage =
     "  u2[dn] a 1 from a times. -bot pairs with bot only in ai: u2 and dlis ignore it; type 1 instead.\n"
     "A proof rewrites the structure until it is 1; quit, or the end of input, ends the dialogue.\n"
     "\n"
-    "Exit status of prove: 0 all derivable, 1 one not derivable, 3 one unknown and none not derivable,\n"
-    "2 bad input or usage. Any command: 1 when standard output cannot be written or standard input\n"
-    "cannot be read (said on standard error).\n";
+    "Exit status of prove: 0 all derivable, 1 one not derivable, 2 bad input or usage (a file that\n"
+    "cannot be read too), 3 one unknown and none not derivable, 4 an export or standard output could\n"
+    "not be written, whatever the verdicts. The dialogue: 1 when standard output cannot be written or\n"
+    "standard input cannot be read (said on standard error).\n";
 
 // prove's exit statuses when its output cannot be written, or its input read.
 constexpr Stream_failures prove_failures{.write = 4, .read = 2};
