@@ -20,7 +20,7 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"--answers", "--brief", "--json", "--as-typed", "--latex", "--svg", "--timeout", "-o", "|-"})
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
-    EXPECT_EQ(help.out.find("--version") != std::string::npos, args.size() == 1);  // prove's help is its own
+    EXPECT_EQ(help.out.find("Options of the dialogue") != std::string::npos, args.size() == 1);  // prove's help is its own
   }
   EXPECT_EQ(run({"--version"}).out, "quillet 0.1.0\n");
   EXPECT_EQ(run({"-V"}).out, "quillet 0.1.0\n");
