@@ -78,7 +78,7 @@ int run_prove(const Prove_options& options, std::istream& in, std::ostream& out,
   Console io(in, out);
   Console aside(in, notes);  // what would disturb a replayable, one-line-per-structure or JSON output
   Console& confirm = options.answers || options.brief || options.json ? aside : io;
-  Export_target exports{folder, 1, options.latex, options.svg};
+  Export_target exports{folder, 1, options.latex, options.svg, options.latex_style};
   Race race(options.search);
   Want want = options.answers || options.json                  ? Want::Numbered_moves
               : !options.brief || options.latex || options.svg ? Want::Moves
