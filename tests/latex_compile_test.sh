@@ -61,15 +61,8 @@ if ! kpsewhich ebproof.sty >/dev/null 2>&1; then
   exit 77
 fi
 cd "$work/ebproof" || exit 1
-# 101 levels of [ a1 | ( -a1 * [ a2 | ... ] ) ]: about two steps a level, the widest line 100 deep
-chain=""
-closing=""
-for i in $(seq 1 100); do
-  chain+="[ a$i | ( -a$i * "
-  closing+=" ) ]"
-done
 # The answers decline each export; here each is taken.
-"$quillet" prove --answers -- "${structures[@]}" "$chain[ a101 | -a101 ]$closing" | sed 's/^n$/y/' |
+"$quillet" prove --answers -- "${structures[@]}" "$(bash "$root/tests/chain.sh" 100)" | sed 's/^n$/y/' |
   "$quillet" --latex=ebproof >dialogue.out || { echo "FAILED: quillet --latex=ebproof"; exit 1; }
 long=proof$((${#structures[@]} + 1)).tex
 steps=$(grep -c '^\\infer1' "$long")
