@@ -4,7 +4,7 @@
 # the browser page, built with Emscripten and tried in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages g++ cmake make nlohmann-json3-dev libgtest-dev libedit-dev tmux groff-base texlive-latex-base librsvg2-bin libxml2-utils
+scripts/ensure-packages g++ cmake make nlohmann-json3-dev libgtest-dev libedit-dev tmux groff-base texlive-latex-base texlive-science librsvg2-bin libxml2-utils
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

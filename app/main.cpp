@@ -26,7 +26,8 @@ namespace {
 constexpr std::string_view version = "quillet 0.1.0";
 
 constexpr std::string_view usage =
-    "Usage: quillet [--formulas] [--svg] the interactive proof dialogue\n"
+    "Usage: quillet [--formulas] [--latex=ebproof] [--svg]\n"
+    "                                     the interactive proof dialogue\n"
     "       quillet prove [OPTIONS] [LINE...]\n"
     "                                     decide each structure or formula (one per line of standard\n"
     "                                     input when none; blank lines and lines starting with # are passed by)\n"
@@ -36,6 +37,8 @@ constexpr std::string_view usage =
     "Options of the dialogue:\n"
     "  --formulas           a line at the structure prompt may also be a formula or sequent (below); the\n"
     "                       dialogue goes on with its structure, flat, and shows it\n"
+    "  --latex=ebproof      write proofN.tex for the ebproof package (Debian: texlive-science), not for\n"
+    "                       virginialake, which Debian does not ship\n"
     "  --svg                each proof exported to proofN.tex is also drawn in proofN.svg\n"
     "\n";
 
@@ -49,6 +52,7 @@ constexpr std::string_view prove_usage =
     "  --as-typed           decide whether the dialogue's choices take the structure as typed to 1\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
     "                       with --answers, --brief or --json the confirmations go to standard error\n"
+    "  --latex=ebproof      the same, for the ebproof package (Debian: texlive-science) instead of virginialake\n"
     "  --svg                draw each derivation in proof1.svg, proof2.svg, ...; with --latex, proofN.tex\n"
     "                       and proofN.svg under one number (rsvg-convert -f pdf proofN.svg makes a PDF)\n"
     "  --timeout SECONDS    give up on a structure after this long (default 10): verdict unknown; at\n"
@@ -131,6 +135,8 @@ int dialogue(int argc, char** argv, std::istream& in, std::ostream& out) {
       options.formulas = true;
     else if (arg == "--svg")
       options.svg = true;
+    else if (arg == "--latex=ebproof")
+      options.latex_style = Prove::Latex_style::Ebproof;
     else
       return usage_error((arg.rfind("-", 0) == 0 ? "unknown option '" : "unknown command '") + arg + "'");
   }

@@ -70,6 +70,10 @@ std::optional<std::string> read_prove_arguments(const std::vector<std::string>& 
       std::optional<std::string> file = value_of(args, i, arg == "-f" ? "-f" : "--file");
       if (!file || file->empty()) return arg + " needs a file (- for standard input)";
       options.inputs.push_back({Prove_input::File, *file});
+    } else if (arg.rfind("--latex=", 0) == 0) {
+      if (arg != "--latex=ebproof") return "--latex= takes ebproof, not '" + arg.substr(8) + "'";
+      options.latex = true;
+      options.latex_style = Latex_style::Ebproof;
     } else if (names(arg, "--timeout")) {
       std::optional<std::string> value = value_of(args, i, "--timeout");
       std::optional<double> seconds = value ? timeout_of(*value) : std::nullopt;

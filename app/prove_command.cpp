@@ -74,7 +74,7 @@ class Batch {
       : m_options(options),
         m_io(in, out),
         m_aside(in, notes),
-        m_exports{folder, 1, options.latex, options.svg},
+        m_exports{folder, 1, options.latex, options.svg, options.latex_style},
         m_race(options.search),
         m_how{.timeout_seconds = options.timeout_seconds,
               .max_depth = options.max_depth,

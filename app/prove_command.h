@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/export.h"
 #include "parser/parser.h"
 #include "search/options.h"
 
@@ -21,6 +22,7 @@ struct Prove_input {  // a line to decide, or a file of them ("-": standard inpu
 struct Prove_options {
   bool answers = false;            // print the dialogue's input that replays each derivation
   bool latex = false;              // export each derivation as the dialogue would
+  Latex_style latex_style = Latex_style::Virginialake;  // the LaTeX of proofN.tex
   bool svg = false;                // draw each derivation in proofN.svg (with latex, beside proofN.tex)
   bool brief = false;              // only "VERDICT<TAB>STRUCTURE" per structure, the structure as given
   bool json = false;               // one JSON object per structure and line

@@ -162,7 +162,7 @@ void main_loop(Session& session) {
 int run_dialogue(std::istream& in, std::ostream& out, const std::filesystem::path& folder, std::size_t max_depth,
                  const Menu& entries, std::function<void()> on_structure, Dialogue_options options) {
   Console io(in, out);
-  Session session{io, entries, max_depth, {}, {folder, 1, true, options.svg}, std::move(on_structure), options};
+  Session session{io, entries, max_depth, {}, {folder, 1, true, options.svg, options.latex_style}, std::move(on_structure), options};
   try {
     main_loop(session);
     io.flush();

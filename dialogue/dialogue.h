@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "dialogue/export.h"
 #include "parser/parser.h"
 #include "rules/menu.h"
 
@@ -14,6 +15,7 @@ namespace Prove {
 struct Dialogue_options {
   bool formulas = false;  // a line at the structure prompt may also be a formula or sequent of linear logic
   bool svg = false;       // each proof exported is also drawn in proofN.svg
+  Latex_style latex_style = Latex_style::Virginialake;  // the LaTeX of proofN.tex
 };
 
 // Runs the whole dialogue on the given streams, exporting into `folder`; returns the exit status:

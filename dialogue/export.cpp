@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "dialogue/latex.h"
+#include "dialogue/latex_ebproof.h"
 #include "dialogue/new_file.h"
 #include "dialogue/svg.h"
 
 namespace Prove {
 
 void export_proof(Console& io, const History& history, Export_target& target) {
-  std::string tex = target.latex ? latex_document(history.steps) : std::string();
+  std::string tex = !target.latex                                  ? std::string()
+                    : target.latex_style == Latex_style::Ebproof ? ebproof_document(history.steps)
+                                                                 : latex_document(history.steps);
   std::string svg = target.svg ? svg_document(history.steps) : std::string();
   // proofN.tex and proofN.svg are always of one proof: a number either has is skipped.
   std::vector<File_text> files;

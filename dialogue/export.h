@@ -8,11 +8,14 @@
 
 namespace Prove {
 
+enum class Latex_style { Virginialake, Ebproof };  // the .tex for the virginialake package, or for ebproof
+
 struct Export_target {  // where proofs go, in which forms, and the number of the next file
   std::filesystem::path folder;
   std::uint64_t proof_counter = 1;
   bool latex = true;   // proofN.tex, the LaTeX document
   bool svg = false;    // proofN.svg, the derivation drawn
+  Latex_style latex_style = Latex_style::Virginialake;  // which LaTeX proofN.tex holds
 };
 
 // Writes the derivation to proofN.tex and, or only, proofN.svg, N the counter or the next number

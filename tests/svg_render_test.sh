@@ -36,14 +36,7 @@ printf '[ a | -a ]\n1\ny\n[ b | -b | bot ]\n3\n1\ny\nquit\n' >dialogue/in
 (cd dialogue && "$quillet" --svg <in >out) || fail "quillet --svg"
 grep -q 'The proof is written to the files <proof2.tex> and <proof2.svg>.' dialogue/out ||
   fail "the dialogue with --svg does not name both files"
-# 101 levels of [ a1 | ( -a1 * [ a2 | ... ] ) ]: about two steps a level
-chain=""
-closing=""
-for i in $(seq 1 100); do
-  chain+="[ a$i | ( -a$i * "
-  closing+=" ) ]"
-done
-(cd big && "$quillet" prove --svg -- "$chain[ a101 | -a101 ]$closing" >out) || fail "quillet prove on the chain"
+(cd big && "$quillet" prove --svg -- "$(bash "$root/tests/chain.sh" 100)" >out) || fail "quillet prove on the chain"
 steps=$(grep -c '^<line ' big/proof1.svg)
 [ "$steps" -ge 200 ] || fail "the chain's derivation has $steps steps, not 200"
 

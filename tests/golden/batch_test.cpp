@@ -36,6 +36,7 @@ TEST_F(Cli, OptionsAreToldFromLinesToDecide) {
       {{"prove", "--brief", "--timeout=none", "a -o a"}, 0, "derivable\ta -o a\n", ""},
       {{"prove", "--brief", "--timeout", "604800", "a -o a"}, 0, "derivable\ta -o a\n", ""},
       {{"prove", "-f"}, 2, "", "-f needs a file"},
+      {{"prove", "--latex=tikz", "a -o a"}, 2, "", "--latex= takes ebproof, not 'tikz'"},
       {{"prove", "--brief", "-f", "missing.txt", "a -o a"}, 2, "derivable\ta -o a\n", "quillet: missing.txt: No such file"},
   };
   for (const Case& c : cases) {
@@ -78,6 +79,15 @@ TEST_F(Cli, TheDerivationOfTheUnitHasNoStep) {
   ASSERT_EQ(objects.size(), 1U);
   EXPECT_EQ(objects[0]["derivation"], nlohmann::json::parse(R"([{"rule": null, "structure": "1"}])"));
   EXPECT_EQ(objects[0]["answers"], nlohmann::json::parse(R"(["1", "5", "n"])"));
+}
+
+// --latex=ebproof writes the document for ebproof, under the same numbering as the default form.
+TEST_F(Cli, TheEbproofFormFromProve) {
+  Testing::Outcome o = run({"prove", "--brief", "--latex=ebproof", "a -o a"});
+  EXPECT_EQ(o.status, 0);
+  std::string tex = Testing::slurp(folder / "proof1.tex");
+  EXPECT_NE(tex.find("\\usepackage{ebproof}"), std::string::npos) << tex.substr(0, 300);
+  EXPECT_NE(tex.find("\\begin{prooftree}"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogue/latex.h"
+#include "dialogue/latex_ebproof.h"
 #include "rules/history.h"
 #include "tests/unit/helpers.h"
 
@@ -52,6 +53,36 @@ TEST(Latex, Vlderivation) {
   out.clear();
   Prove::write_vlderivation(out, {{"", parse("1")}});
   EXPECT_EQ(out, "\\vlderivation {\n\\vlhy {\\mathsf{1}}}");
+}
+
+// The newest structure on top, each step's rule at the line above the structure it was applied to;
+// the rules of the menu marked [dn] with an arrow.
+TEST(Latex, Prooftree) {
+  struct Case {
+    std::vector<Prove::Step> steps;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {{{"", parse("[ -a | a | bot ]")}, {"u1", parse("[ -a | a ]")}, {"ai", parse("1")}},
+       "\\begin{prooftree}\n"
+       "\\hypo{\\mathsf{1}}\n"
+       "\\infer1[$\\mathsf{ai}{\\downarrow}$]{[ \\bar a ; a] }\n"
+       "\\infer1[$\\mathsf{u1}{\\downarrow}$]{[ \\bar a ; a ; \\bot] }\n"
+       "\\end{prooftree}"},
+      {{{"", parse("[ a | ( -a * 1 ) ]")}, {"dlis", parse("( 1 * [ -a | a ] )")}, {"u2", parse("[ -a | a ]")}},
+       "\\begin{prooftree}\n"
+       "\\hypo{[ \\bar a ; a] }\n"
+       "\\infer1[$\\mathsf{u2}{\\downarrow}$]{( \\mathsf{1} ; [ \\bar a ; a] ) }\n"
+       "\\infer1[$\\mathsf{dlis}$]{[ a ; ( \\bar a ; \\mathsf{1}) ] }\n"
+       "\\end{prooftree}"},
+      {{{"", parse("1")}}, "\\begin{prooftree}\n\\hypo{\\mathsf{1}}\n\\end{prooftree}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expected));
+    std::string out;
+    Prove::write_prooftree(out, c.steps);
+    EXPECT_EQ(out, c.expected);
+  }
 }
 
 }  // namespace
