@@ -13,7 +13,7 @@
 
 namespace Prove {
 
-void export_proof(Console& io, const History& history, Export_target& target) {
+bool export_proof(Console& io, const History& history, Export_target& target) {
   std::string tex = target.latex ? latex_document(history.steps) : std::string();
   std::string svg = target.svg ? svg_document(history.steps) : std::string();
   // proofN.tex and proofN.svg are always of one proof: a number either has is skipped.
@@ -36,10 +36,11 @@ void export_proof(Console& io, const History& history, Export_target& target) {
   }
   if (written.error != 0) {
     io.write("\nThe proof could not be written to " + named + ": " + std::strerror(written.error) + ".\n\n");
-    return;
+    return false;
   }
   io.write("\n\nThe proof is written to " + named + ".\n\n");
   target.proof_counter = written.number + 1;
+  return true;
 }
 
 void offer_export(Console& io, const History& history, Export_target& target) {
@@ -48,7 +49,10 @@ void offer_export(Console& io, const History& history, Export_target& target) {
   for (;;) {
     io.write("Do you want to export the proof to latex? ");
     std::string answer = io.read_line();
-    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) return export_proof(io, history, target);
+    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) {
+      export_proof(io, history, target);
+      return;
+    }
     if (std::find(no.begin(), no.end(), answer) != no.end()) return io.write("\n");
     io.write("\nPlease enter a valid option: (y)es or (n)o.\n");
   }

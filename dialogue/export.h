@@ -17,9 +17,9 @@ struct Export_target {  // where proofs go, in which forms, and the number of th
 
 // Writes the derivation to proofN.tex and, or only, proofN.svg, N the counter or the next number
 // whose files do not exist (an existing file is never replaced), confirms on the console naming the
-// files and sets the counter after N. Files that cannot be written are reported, leave no partial
-// file under their names and keep the counter.
-void export_proof(Console& io, const History& history, Export_target& target);
+// files, sets the counter after N and returns true. Files that cannot be written are reported, leave
+// no partial file under their names, keep the counter and return false.
+bool export_proof(Console& io, const History& history, Export_target& target);
 void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
 
 }  // namespace Prove

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "dialogue/export.h"
+#include "dialogue/held_interrupts.h"
 #include "dialogue/svg.h"
 #include "rules/history.h"
 #include "tests/unit/helpers.h"
@@ -77,7 +79,7 @@ TEST(Export, NeverReplacesAFile) {
     Prove::Export_target target{folder, c.counter};
     {
       Prove::Console io(in, out);
-      Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+      EXPECT_TRUE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
     }
     EXPECT_EQ(out.str(), "\n\nThe proof is written to the file <" + c.written + ">.\n\n");
     EXPECT_EQ(target.proof_counter, c.next);
@@ -89,18 +91,34 @@ TEST(Export, NeverReplacesAFile) {
 }
 
 TEST(Export, ThatCannotWriteKeepsTheCounterAndLeavesNoFile) {
-  fs::path folder = fresh_folder("missing");
-  std::istringstream in;
-  std::ostringstream out;
-  Prove::Export_target target{folder / "missing", 1};
-  {
-    Prove::Console io(in, out);
-    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+  struct Case {
+    std::string name;
+    bool is_a_file;  // the folder is a file, else it is missing
+    std::string why;
+  };
+  const Case cases[] = {
+      {"missing", false, "No such file or directory"},
+      {"a file", true, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = fresh_folder("cannot");
+    if (c.is_a_file) std::ofstream(folder / "missing") << "kept";
+    std::map<std::string, std::string> before = files_in(folder);
+    std::istringstream in;
+    std::ostringstream out;
+    Prove::Export_target target{folder / "missing", 1};
+    bool written;
+    {
+      Prove::Console io(in, out);
+      written = Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(out.str(), "\nThe proof could not be written to the file <proof1.tex>: " + c.why + ".\n\n");
+    EXPECT_EQ(target.proof_counter, 1u);
+    EXPECT_EQ(files_in(folder), before);
+    fs::remove_all(folder);
   }
-  EXPECT_EQ(out.str(), "\nThe proof could not be written to the file <proof1.tex>: No such file or directory.\n\n");
-  EXPECT_EQ(target.proof_counter, 1u);
-  EXPECT_TRUE(files_in(folder).empty());
-  fs::remove_all(folder);
 }
 
 // Two runs exporting into one folder at once: every proof gets a file of its own.
@@ -170,7 +188,7 @@ TEST(Export, TexAndSvgTakeOneNumberFreeForBoth) {
     Prove::Export_target target{folder, 1, c.latex, c.svg};
     {
       Prove::Console io(in, out);
-      Prove::export_proof(io, proof, target);
+      EXPECT_TRUE(Prove::export_proof(io, proof, target));
     }
     EXPECT_EQ(out.str(), "\n\nThe proof is written to " + c.confirmation + ".\n\n");
     EXPECT_EQ(target.proof_counter, c.next);
@@ -189,12 +207,50 @@ TEST(Export, PairThatCannotBeWrittenLeavesNeither) {
   Prove::Export_target target{folder / "missing", 1, true, true};
   {
     Prove::Console io(in, out);
-    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+    EXPECT_FALSE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
   }
   EXPECT_EQ(out.str(),
             "\nThe proof could not be written to the files <proof1.tex> and <proof1.svg>: No such file or directory.\n\n");
   EXPECT_EQ(target.proof_counter, 1u);
   EXPECT_TRUE(files_in(folder).empty());
+  fs::remove_all(folder);
+}
+
+volatile std::sig_atomic_t handed_on = 0;  // the signal the handler installed before the export got
+
+// SIGTERM while an export is held (sent by another thread, as by a lane of the prover) undoes the
+// export; once the last hold ends, it goes to the handler that was there before, which stays.
+TEST(Export, ASignalUndoesAnExportAndGoesToTheHandlerBefore) {
+  struct sigaction before {}, saved {};
+  before.sa_handler = [](int signal) { handed_on = signal; };
+  sigemptyset(&before.sa_mask);
+  sigaction(SIGTERM, &before, &saved);
+  fs::path folder = fresh_folder("interrupted");
+  std::istringstream in;
+  std::ostringstream out;
+  Prove::Export_target target{folder, 1, true, true};
+  {
+    Prove::Held_interrupts held;  // the export's own hold is then not the last
+    std::thread([] { raise(SIGTERM); }).join();
+    EXPECT_TRUE(held.is_interrupted());
+    Prove::Console io(in, out);
+    EXPECT_FALSE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
+    EXPECT_EQ(handed_on, 0);
+  }
+  EXPECT_EQ(handed_on, SIGTERM);
+  EXPECT_EQ(out.str(),
+            "\nThe proof could not be written to the files <proof1.tex> and <proof1.svg>: Interrupted system call.\n\n");
+  EXPECT_EQ(target.proof_counter, 1u);
+  EXPECT_TRUE(files_in(folder).empty());
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, before.sa_handler);
+  {
+    Prove::Console io(in, out);
+    EXPECT_TRUE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));  // the signal is not held against it
+  }
+  EXPECT_EQ(files_in(folder).size(), 2u);
+  sigaction(SIGTERM, &saved, nullptr);
   fs::remove_all(folder);
 }
 
