@@ -1,7 +1,5 @@
 #pragma once
 
-#include <csignal>
-
 namespace Prove {
 
 // While one is alive, SIGINT and SIGTERM only record that they came (unless they were ignored), on

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -221,6 +222,7 @@ volatile std::sig_atomic_t handed_on = 0;  // the signal the handler installed b
 // SIGTERM while an export is held (sent by another thread, as by a lane of the prover) undoes the
 // export; once the last hold ends, it goes to the handler that was there before, which stays.
 TEST(Export, ASignalUndoesAnExportAndGoesToTheHandlerBefore) {
+  handed_on = 0;
   struct sigaction before {}, saved {};
   before.sa_handler = [](int signal) { handed_on = signal; };
   sigemptyset(&before.sa_mask);
