@@ -43,7 +43,7 @@ Held_interrupts::~Held_interrupts() {
   for (std::size_t i = 0; i < std::size(held); ++i) sigaction(held[i], &previous[i], nullptr);
   int signal = recorded.exchange(0);
   if (signal == 0) return;
-  // As if it came now: the default action ends the program by that signal.
+  // As if it came now, under the disposition from before: by default the program ends by it.
   sigset_t just;
   sigemptyset(&just);
   sigaddset(&just, signal);
