@@ -59,10 +59,10 @@ bool is_comment_or_blank(const std::string& line) {
   return first == std::string::npos || line[first] == '#' || line[first] == '%';
 }
 
-// Where a line came from, as the export confirmations name it: FILE:LINE, or argument N.
+// Where a line came from, as the export confirmations name it.
 std::string origin_of(const Prove_outcome& o) {
   if (!o.file) return "argument " + std::to_string(o.line);
-  return *o.file + ":" + std::to_string(o.line);
+  return "line " + std::to_string(o.line) + " of " + (*o.file == "-" ? std::string("the standard input") : *o.file);
 }
 
 // The lines of one run, decided one by one in the order given, each written out as soon as it is
@@ -106,7 +106,7 @@ class Batch {
 
 void Batch::run() {
   std::size_t argument = 0;
-  if (m_options.inputs.empty()) read_lines([&] { return m_io.next_line(true); }, std::nullopt, true);
+  if (m_options.inputs.empty()) read_lines([&] { return m_io.next_line(true); }, "-", true);
   for (const Prove_input& input : m_options.inputs) {
     if (input.kind == Prove_input::Line)
       decide(input.text, std::nullopt, ++argument);
@@ -158,7 +158,8 @@ void Batch::write(const Prove_outcome& o) {
   else
     write_text(m_io, o);
   if ((m_options.latex || m_options.svg) && o.verdict == Verdict::Derivable && o.reading.structure) {
-    export_proof(confirm(), o.history, m_exports);
+    m_exports.source = origin_of(o);
+    m_unwritten |= !export_proof(confirm(), o.history, m_exports);
   }
   m_io.flush();
   try {

@@ -14,7 +14,7 @@
 
 namespace Prove {
 
-void export_proof(Console& io, const History& history, Export_target& target) {
+bool export_proof(Console& io, const History& history, Export_target& target) {
   std::string tex = !target.latex                                  ? std::string()
                     : target.latex_style == Latex_style::Ebproof ? ebproof_document(history.steps)
                                                                  : latex_document(history.steps);
@@ -37,12 +37,14 @@ void export_proof(Console& io, const History& history, Export_target& target) {
     if (i > 0) named += " and ";
     named += "<proof" + std::to_string(written.number) + std::string(files[i].extension) + ">";
   }
+  std::string proof = target.source.empty() ? "The proof" : "The proof of " + target.source;
   if (written.error != 0) {
-    io.write("\nThe proof could not be written to " + named + ": " + std::strerror(written.error) + ".\n\n");
-    return;
+    io.write("\n" + proof + " could not be written to " + named + ": " + std::strerror(written.error) + ".\n\n");
+    return false;
   }
-  io.write("\n\nThe proof is written to " + named + ".\n\n");
+  io.write("\n\n" + proof + " is written to " + named + ".\n\n");
   target.proof_counter = written.number + 1;
+  return true;
 }
 
 void offer_export(Console& io, const History& history, Export_target& target) {
@@ -51,7 +53,10 @@ void offer_export(Console& io, const History& history, Export_target& target) {
   for (;;) {
     io.write("Do you want to export the proof to latex? ");
     std::string answer = io.read_line();
-    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) return export_proof(io, history, target);
+    if (std::find(yes.begin(), yes.end(), answer) != yes.end()) {
+      export_proof(io, history, target);
+      return;
+    }
     if (std::find(no.begin(), no.end(), answer) != no.end()) return io.write("\n");
     io.write("\nPlease enter a valid option: (y)es or (n)o.\n");
   }

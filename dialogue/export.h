@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "dialogue/streams.h"
 #include "rules/history.h"
@@ -16,13 +17,14 @@ struct Export_target {  // where proofs go, in which forms, and the number of th
   bool latex = true;   // proofN.tex, the LaTeX document
   bool svg = false;    // proofN.svg, the derivation drawn
   Latex_style latex_style = Latex_style::Virginialake;  // which LaTeX proofN.tex holds
+  std::string source = {};  // what the proof is of, named in the confirmations ("line 3 of a.txt"); none in the dialogue
 };
 
 // Writes the derivation to proofN.tex and, or only, proofN.svg, N the counter or the next number
 // whose files do not exist (an existing file is never replaced), confirms on the console naming the
-// files and sets the counter after N. Files that cannot be written are reported, leave no partial
-// file under their names and keep the counter.
-void export_proof(Console& io, const History& history, Export_target& target);
+// files, sets the counter after N and returns true. Files that cannot be written are reported, leave
+// no partial file under their names, keep the counter and return false.
+bool export_proof(Console& io, const History& history, Export_target& target);
 void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
 
 }  // namespace Prove

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dialogue/held_interrupts.h"
+
 namespace Prove {
 
 namespace {
@@ -17,8 +19,9 @@ std::string numbered(const std::filesystem::path& folder, std::string_view stem,
   return (folder / (std::string(stem) + std::to_string(n) + std::string(extension))).string();
 }
 
-// Writes the whole text to a fresh temporary file named after `near`; returns its name, or "" with errno set.
-std::string write_temporary(const std::string& near, std::string_view text) {
+// Writes the whole text to a fresh temporary file named after `near`; returns its name, or "" with errno
+// set (EINTR when a held signal came).
+std::string write_temporary(const std::string& near, std::string_view text, const Held_interrupts& held) {
   std::string temporary = near + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) return {};
@@ -29,9 +32,11 @@ std::string write_temporary(const std::string& near, std::string_view text) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno != EINTR) error = errno;
     if (n > 0) done += static_cast<std::size_t>(n);
+    if (held.is_interrupted()) error = EINTR;
   }
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && held.is_interrupted()) error = EINTR;
   if (error == 0) return temporary;
   unlink(temporary.c_str());
   errno = error;
@@ -50,6 +55,15 @@ int move_without_replacing(const std::string& from, const std::string& to) {
   return 0;
 }
 
+// Makes the names placed in the folder last across a crash; a folder that cannot be synced (some file
+// systems refuse) keeps them all the same.
+void sync_folder(const std::filesystem::path& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
 
 Written write_numbered_file(const std::filesystem::path& folder, std::string_view stem, std::uint64_t first,
@@ -59,12 +73,15 @@ Written write_numbered_file(const std::filesystem::path& folder, std::string_vie
 
 Written write_numbered_files(const std::filesystem::path& folder, std::string_view stem, std::uint64_t first,
                              const std::vector<File_text>& files, const std::vector<std::string_view>& also_free) {
+  // A signal that comes before the last file is placed undoes the export; after, the files stay. The
+  // program then ends by it, when held is let go.
+  Held_interrupts held;
   std::vector<std::string> temporaries;
   auto remove_temporaries = [&] {
     for (const std::string& t : temporaries) unlink(t.c_str());
   };
   for (const File_text& file : files) {
-    temporaries.push_back(write_temporary(numbered(folder, stem, first, file.extension), file.text));
+    temporaries.push_back(write_temporary(numbered(folder, stem, first, file.extension), file.text, held));
     if (temporaries.back().empty()) {
       int error = errno;
       temporaries.pop_back();
@@ -81,11 +98,16 @@ Written write_numbered_files(const std::filesystem::path& folder, std::string_vi
     std::size_t placed = 0;
     int error = 0;
     for (; placed < files.size(); ++placed) {
-      error = move_without_replacing(temporaries[placed], numbered(folder, stem, n, files[placed].extension));
+      std::string name = numbered(folder, stem, n, files[placed].extension);
+      error = held.is_interrupted() ? EINTR : move_without_replacing(temporaries[placed], name);
       if (error != 0) break;
     }
-    if (error == 0) return {n, 0};
-    // A name taken, or a move that failed: the files already placed under n go back beside their names.
+    if (error == 0) {
+      sync_folder(folder);
+      return {n, 0};
+    }
+    // A name taken, a move that failed or a signal: the files already placed under n go back beside
+    // their names.
     for (std::size_t i = placed; i-- > 0;)
       if (move_without_replacing(numbered(folder, stem, n, files[i].extension), temporaries[i]) != 0)
         unlink(numbered(folder, stem, n, files[i].extension).c_str());

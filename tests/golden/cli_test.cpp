@@ -222,7 +222,7 @@ TEST_F(Cli, AnswersReplayInTheDialogueAndLatexExports) {
     EXPECT_NE(replay.out.find("\nDone.\n"), std::string::npos);
   }
   Testing::Outcome latex = run({"prove", "--latex", "[ -a | a ]", "[ -b | b ]"});
-  EXPECT_NE(latex.out.find("The proof is written to the file <proof2.tex>."), std::string::npos);
+  EXPECT_NE(latex.out.find("The proof of argument 2 is written to the file <proof2.tex>."), std::string::npos);
   EXPECT_EQ(Testing::slurp(folder / "proof1.tex"),
             "\n\\documentclass{article}\n\\usepackage{virginialake}\n\\begin{document}\n$$\n\\vlderivation {\n"
             "\\vlin{\\mathsf{ai}}{ }{[ \\bar a ; a] }{\n\\vlhy {\\mathsf{1}}}}\n$$\n\\end{document}");
@@ -240,17 +240,17 @@ TEST_F(Cli, ProveDrawsEachDerivation) {
     std::vector<std::string> written;  // each holds the worked example's drawing, or its LaTeX
   };
   const Case cases[] = {
-      {{"prove", "--svg", "[ -a | a ]", "[ -a | a ]"}, {}, "The proof is written to the file <proof2.svg>.", "",
+      {{"prove", "--svg", "[ -a | a ]", "[ -a | a ]"}, {}, "The proof of argument 2 is written to the file <proof2.svg>.", "",
        {"proof1.svg", "proof2.svg"}},
-      {{"prove", "--svg", "--latex", "[ -a | a ]"}, {}, "The proof is written to the files <proof1.tex> and <proof1.svg>.",
+      {{"prove", "--svg", "--latex", "[ -a | a ]"}, {}, "The proof of argument 1 is written to the files <proof1.tex> and <proof1.svg>.",
        "", {"proof1.tex", "proof1.svg"}},
       // a number one file of another proof holds is skipped by both
       {{"prove", "--svg", "--latex", "[ -a | a ]"}, {"proof1.svg", "proof2.tex"},
-       "The proof is written to the files <proof3.tex> and <proof3.svg>.", "", {"proof3.tex", "proof3.svg"}},
-      {{"prove", "--svg", "[ -a | a ]"}, {"proof1.tex"}, "The proof is written to the file <proof2.svg>.", "",
+       "The proof of argument 1 is written to the files <proof3.tex> and <proof3.svg>.", "", {"proof3.tex", "proof3.svg"}},
+      {{"prove", "--svg", "[ -a | a ]"}, {"proof1.tex"}, "The proof of argument 1 is written to the file <proof2.svg>.", "",
        {"proof2.svg"}},
       {{"prove", "--svg", "--brief", "[ -a | a ]"}, {}, "derivable\t[ -a | a ]\n",
-       "\n\nThe proof is written to the file <proof1.svg>.\n\n", {"proof1.svg"}},
+       "\n\nThe proof of argument 1 is written to the file <proof1.svg>.\n\n", {"proof1.svg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
@@ -356,9 +356,10 @@ TEST_F(Cli, ProveForScripts) {
        "derivable\t[  a | -a ]\nnot derivable\t-a\nderivable\t[ [ a | -a ] ]\nsyntax error\t[ a |\n", "", 2},
       {{"prove", "--brief", "--timeout", "0.000001"}, slow + "\n", "unknown\t" + slow + "\n", "", 3},
       {{"prove", "--brief", "--latex"}, "[ a | -a ]\n\n( 1 * 1 )\n", "derivable\t[ a | -a ]\nderivable\t( 1 * 1 )\n",
-       "\n\nThe proof is written to the file <proof1.tex>.\n\n\n\nThe proof is written to the file <proof2.tex>.\n\n", 0},
+       "\n\nThe proof of line 1 of the standard input is written to the file <proof1.tex>.\n\n"
+       "\n\nThe proof of line 3 of the standard input is written to the file <proof2.tex>.\n\n", 0},
       {{"prove", "--answers", "--latex", "[ a | -a ]"}, "", "[ a | -a ]\n1\nn\n",
-       "\n\nThe proof is written to the file <proof3.tex>.\n\n", 0},
+       "\n\nThe proof of argument 1 is written to the file <proof3.tex>.\n\n", 0},
       {{"prove", "--answers", "[ [ a | -a ] ]", "a -o a", "a -o"}, "", "[ -a  | a ]\n1\nn\n[ -a  | a ]\n1\nn\n",
        "as typed the dialogue cannot reach 1; its flat form is derivable: [ -a  | a ]\n"
        "syntax error at column 5: expected a formula: a -o\n", 2},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "dialogue/export.h"
+#include "dialogue/held_interrupts.h"
 #include "dialogue/svg.h"
 #include "rules/history.h"
 #include "tests/unit/helpers.h"
@@ -77,7 +80,7 @@ TEST(Export, NeverReplacesAFile) {
     Prove::Export_target target{folder, c.counter};
     {
       Prove::Console io(in, out);
-      Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+      EXPECT_TRUE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
     }
     EXPECT_EQ(out.str(), "\n\nThe proof is written to the file <" + c.written + ">.\n\n");
     EXPECT_EQ(target.proof_counter, c.next);
@@ -89,18 +92,34 @@ TEST(Export, NeverReplacesAFile) {
 }
 
 TEST(Export, ThatCannotWriteKeepsTheCounterAndLeavesNoFile) {
-  fs::path folder = fresh_folder("missing");
-  std::istringstream in;
-  std::ostringstream out;
-  Prove::Export_target target{folder / "missing", 1};
-  {
-    Prove::Console io(in, out);
-    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+  struct Case {
+    std::string name;
+    bool is_a_file;  // the folder is a file, else it is missing
+    std::string why;
+  };
+  const Case cases[] = {
+      {"missing", false, "No such file or directory"},
+      {"a file", true, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = fresh_folder("cannot");
+    if (c.is_a_file) std::ofstream(folder / "missing") << "kept";
+    std::map<std::string, std::string> before = files_in(folder);
+    std::istringstream in;
+    std::ostringstream out;
+    Prove::Export_target target{folder / "missing", 1};
+    bool written;
+    {
+      Prove::Console io(in, out);
+      written = Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(out.str(), "\nThe proof could not be written to the file <proof1.tex>: " + c.why + ".\n\n");
+    EXPECT_EQ(target.proof_counter, 1u);
+    EXPECT_EQ(files_in(folder), before);
+    fs::remove_all(folder);
   }
-  EXPECT_EQ(out.str(), "\nThe proof could not be written to the file <proof1.tex>: No such file or directory.\n\n");
-  EXPECT_EQ(target.proof_counter, 1u);
-  EXPECT_TRUE(files_in(folder).empty());
-  fs::remove_all(folder);
 }
 
 // Two runs exporting into one folder at once: every proof gets a file of its own.
@@ -170,7 +189,7 @@ TEST(Export, TexAndSvgTakeOneNumberFreeForBoth) {
     Prove::Export_target target{folder, 1, c.latex, c.svg};
     {
       Prove::Console io(in, out);
-      Prove::export_proof(io, proof, target);
+      EXPECT_TRUE(Prove::export_proof(io, proof, target));
     }
     EXPECT_EQ(out.str(), "\n\nThe proof is written to " + c.confirmation + ".\n\n");
     EXPECT_EQ(target.proof_counter, c.next);
@@ -189,12 +208,51 @@ TEST(Export, PairThatCannotBeWrittenLeavesNeither) {
   Prove::Export_target target{folder / "missing", 1, true, true};
   {
     Prove::Console io(in, out);
-    Prove::export_proof(io, proof_of("[ -a | a ]"), target);
+    EXPECT_FALSE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
   }
   EXPECT_EQ(out.str(),
             "\nThe proof could not be written to the files <proof1.tex> and <proof1.svg>: No such file or directory.\n\n");
   EXPECT_EQ(target.proof_counter, 1u);
   EXPECT_TRUE(files_in(folder).empty());
+  fs::remove_all(folder);
+}
+
+volatile std::sig_atomic_t handed_on = 0;  // the signal the handler installed before the export got
+
+// SIGTERM while an export is held (sent by another thread, as by a lane of the prover) undoes the
+// export; once the last hold ends, it goes to the handler that was there before, which stays.
+TEST(Export, ASignalUndoesAnExportAndGoesToTheHandlerBefore) {
+  handed_on = 0;
+  struct sigaction before {}, saved {};
+  before.sa_handler = [](int signal) { handed_on = signal; };
+  sigemptyset(&before.sa_mask);
+  sigaction(SIGTERM, &before, &saved);
+  fs::path folder = fresh_folder("interrupted");
+  std::istringstream in;
+  std::ostringstream out;
+  Prove::Export_target target{folder, 1, true, true};
+  {
+    Prove::Held_interrupts held;  // the export's own hold is then not the last
+    std::thread([] { raise(SIGTERM); }).join();
+    EXPECT_TRUE(held.is_interrupted());
+    Prove::Console io(in, out);
+    EXPECT_FALSE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));
+    EXPECT_EQ(handed_on, 0);
+  }
+  EXPECT_EQ(handed_on, SIGTERM);
+  EXPECT_EQ(out.str(),
+            "\nThe proof could not be written to the files <proof1.tex> and <proof1.svg>: Interrupted system call.\n\n");
+  EXPECT_EQ(target.proof_counter, 1u);
+  EXPECT_TRUE(files_in(folder).empty());
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, before.sa_handler);
+  {
+    Prove::Console io(in, out);
+    EXPECT_TRUE(Prove::export_proof(io, proof_of("[ -a | a ]"), target));  // the signal is not held against it
+  }
+  EXPECT_EQ(files_in(folder).size(), 2u);
+  sigaction(SIGTERM, &saved, nullptr);
   fs::remove_all(folder);
 }
 
@@ -224,6 +282,29 @@ TEST(Export, RacingPairsStayTogether) {
     EXPECT_NE(tex.find(of_a ? "\\bar a" : "\\bar b"), std::string::npos);
     EXPECT_NE(svg.find(of_a ? ">a<" : ">b<"), std::string::npos);
   }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+
+#include "app/prove_command.h"
+
+namespace {
+
+// prove ends with 4 when an export cannot be written, whatever the verdicts, and still gives them.
+TEST(Export, ProveEndsWithFourWhenAnExportFails) {
+  fs::path folder = fresh_folder("prove");
+  fs::path not_a_folder = folder / "file";
+  std::ofstream(not_a_folder) << "in the way";
+  Prove::Prove_options options;
+  options.brief = options.latex = true;
+  options.inputs = {{Prove::Prove_input::Line, "a -o a"}, {Prove::Prove_input::Line, "a"}};
+  std::istringstream in;
+  std::ostringstream out, notes;
+  EXPECT_EQ(Prove::run_prove(options, in, out, notes, not_a_folder), 4);
+  EXPECT_EQ(out.str(), "derivable\ta -o a\nnot derivable\ta\n");
+  EXPECT_NE(notes.str().find("The proof of argument 1 could not be written"), std::string::npos) << notes.str();
+  EXPECT_EQ(Prove::run_prove(options, in, out, notes, folder), 1);
   fs::remove_all(folder);
 }
 
