@@ -68,6 +68,10 @@ Token token_at(std::string_view text, std::size_t pos) {
   return {Token::Kind::Sign, text.substr(pos, 1), pos};
 }
 
+std::size_t line_of(std::string_view text, std::size_t offset) {  // from 1
+  return 1 + std::count(text.begin(), text.begin() + offset, '\n');
+}
+
 class Problem_reader {
  public:
   Problem_reader(std::string_view text, std::size_t max_depth)
@@ -80,7 +84,7 @@ class Problem_reader {
     for (Token start = peek_plain(); start.kind != Token::Kind::End; start = peek_plain()) {
       if (start.text != "fof") fail(start, "'fof' or the end of the text");
       advance(start);
-      if (problem.line == 0) problem.line = line_of(start.offset);
+      if (problem.line == 0) problem.line = line_of(m_text, start.offset);
       expect("(", "'('");
       Token name = peek_plain();
       if (name.kind != Token::Kind::Number && !(name.kind == Token::Kind::Word && is_lower(name.text[0])))
@@ -103,7 +107,7 @@ class Problem_reader {
       if (conjecture) fail(role, "one conjecture, not a second");
       conjecture = std::move(formula);
       problem.conjecture = name.text;
-      problem.line = line_of(start.offset);
+      problem.line = line_of(m_text, start.offset);
     }
     if (!conjecture) fail(peek_plain(), "a conjecture");
     sequent.left_count = sequent.operands.size();
@@ -127,8 +131,6 @@ class Problem_reader {
       fail(end, turnstile ? "an operator, ',' or the end of the text" : "an operator, ',', '|-' or the end of the text");
     return sequent;
   }
-
-  std::size_t line_of(std::size_t offset) const { return 1 + std::count(m_text.begin(), m_text.begin() + offset, '\n'); }
 
  private:
   std::vector<Node> list() {
@@ -222,29 +224,26 @@ class Problem_reader {
   std::size_t m_depth = 0;  // parentheses and implications open
 };
 
-// The value of the first "% Status : VALUE" among the comments before the first statement.
+// "Theorem" of "% Status   : Theorem", given what follows the '%'; nothing for another comment.
+std::string_view status_value(std::string_view comment) {
+  auto skip_blanks = [&comment] { comment.remove_prefix(std::min(comment.find_first_not_of(" \t"), comment.size())); };
+  skip_blanks();
+  if (!comment.starts_with("Status")) return {};
+  comment.remove_prefix(6);
+  skip_blanks();
+  if (!comment.starts_with(':')) return {};
+  comment.remove_prefix(1);
+  skip_blanks();
+  return comment.substr(0, comment.find_first_of(" \t\r"));
+}
+
+// What the first "% Status :" among the comments before the first statement says.
 Status header_status(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t start = text.find_first_not_of(" \t\r\n\f\v", pos);
-    if (start == std::string_view::npos || text[start] != '%') break;
-    std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string_view comment = text.substr(start + 1, end - start - 1);
-    auto word = [&comment]() {
-      comment.remove_prefix(std::min(comment.find_first_not_of(" \t"), comment.size()));
-      std::string_view w = comment.substr(0, std::min(comment.find_first_of(" \t\r:"), comment.size()));
-      comment.remove_prefix(w.size());
-      return w;
-    };
-    if (word() == "Status") {
-      comment.remove_prefix(std::min(comment.find_first_not_of(" \t"), comment.size()));
-      if (comment.starts_with(':')) {
-        comment.remove_prefix(1);
-        std::string_view value = word();
-        if (value == "Theorem") return Status::Theorem;
-        if (value == "Non-Theorem") return Status::Non_theorem;
-      }
-    }
+  for (std::size_t pos = 0; (pos = text.find_first_not_of(" \t\r\n\f\v", pos)) != text.npos && text[pos] == '%';) {
+    std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view value = status_value(text.substr(pos + 1, end - pos - 1));
+    if (value == "Theorem") return Status::Theorem;
+    if (value == "Non-Theorem") return Status::Non_theorem;
     pos = end;
   }
   return Status::Not_stated;
@@ -260,9 +259,8 @@ Problem read_with(std::string_view text, std::size_t max_depth, Read read) {
     problem.sequent = to_formula_line(sequent);
     problem.structure = translate(sequent);
   } catch (const Failure& failure) {
-    std::size_t feed = failure.offset == 0 ? std::string_view::npos : text.rfind('\n', failure.offset - 1);
-    std::size_t line_start = feed == std::string_view::npos ? 0 : feed + 1;
-    problem.error = Problem_error{reader.line_of(failure.offset),
+    std::size_t line_start = text.substr(0, failure.offset).rfind('\n') + 1;  // 0 on the first line
+    problem.error = Problem_error{line_of(text, failure.offset),
                                   column_at(text.substr(line_start), failure.offset - line_start), failure.message};
   }
   return problem;
