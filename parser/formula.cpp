@@ -4,22 +4,13 @@
 #include <utility>
 #include <vector>
 
-namespace Parser {
+#include "parser/formula_tree.h"
 
-using Types::Kind;
-using Types::Structure;
+namespace Parser {
 
 namespace {
 
-// A formula as read, before its duals are pushed down. Chains of one connective are one node:
-// a * b * c has three operands, a -o b -o c too (a -o (b -o c)).
-struct Node {
-  enum class Op { Atom, One, Bot, Tensor, Par, Implication, Sequent } op;
-  std::string name;             // of an atom
-  std::vector<Node> operands;   // of a connective; of a sequent, the left side then the right
-  std::size_t left_count = 0;   // of a sequent: how many operands stand left of the turnstile
-  bool dual = false;            // an odd number of duals stand over it
-};
+using Node = Formula_node;
 
 constexpr std::string_view tensor_sign = "⊗", par_sign = "⅋", implication_sign = "⊸", bot_sign = "⊥",
                            turnstile_sign = "⊢";
@@ -151,36 +142,6 @@ class Formula_reader {
   std::size_t m_max_depth;
   std::size_t m_depth = 0;  // parentheses open
 };
-
-// The structure of the node under `dual` more duals: De Morgan down to the atoms.
-Structure translate(const Node& node, bool dual) {
-  dual = dual != node.dual;
-  std::vector<Structure> elements;
-  auto operands = [&](std::size_t from, std::size_t to, bool each_dual) {
-    for (std::size_t i = from; i < to; ++i) elements.push_back(translate(node.operands[i], each_dual));
-  };
-  std::size_t n = node.operands.size();
-  switch (node.op) {
-    case Node::Op::Atom: return dual ? Structure::neg_atom(node.name) : Structure::atom(node.name);
-    case Node::Op::One: return dual ? Types::bot() : Types::one();  // 1^ = bot
-    case Node::Op::Bot: return dual ? Types::one() : Types::bot();  // bot^ = 1
-    case Node::Op::Tensor:                                            // (A * B)^ = A^ | B^
-      operands(0, n, dual);
-      return Structure::compound(dual ? Kind::Par : Kind::Times, std::move(elements));
-    case Node::Op::Par:  // (A | B)^ = A^ * B^
-      operands(0, n, dual);
-      return Structure::compound(dual ? Kind::Times : Kind::Par, std::move(elements));
-    case Node::Op::Implication:  // A -o B = A^ | B, and (A -o B)^ = A * B^
-      operands(0, n - 1, !dual);
-      operands(n - 1, n, dual);
-      return Structure::compound(dual ? Kind::Times : Kind::Par, std::move(elements));
-    case Node::Op::Sequent:  // Γ |- Δ = [ Γ^ | Δ ]
-      operands(0, node.left_count, true);
-      operands(node.left_count, n, false);
-      return Structure::par(std::move(elements));
-  }
-  return Types::one();  // not reached: every kind of node is handled above
-}
 
 }  // namespace
 
