@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
 #include <string_view>
 
 #include "app/prove_json.h"
@@ -25,8 +28,22 @@ namespace {
 // echoing it cannot act on the terminal.
 std::string shown(const std::string& text) { return Lexer::escaped(text); }
 
+// What the line was given as: the line itself, or the problem file it was read from.
+std::string given(const Prove_outcome& o) { return shown(o.problem ? *o.file : o.input); }
+
 std::string syntax_error_line(const Prove_outcome& o) {
-  return "syntax error at " + where_it_went_wrong(o.reading) + ": " + shown(o.input);
+  std::string at = o.problem ? "line " + std::to_string(o.line) + ", " : std::string();
+  return "syntax error at " + at + where_it_went_wrong(o.reading) + ": " + given(o);
+}
+
+// "status Theorem: the verdict agrees", for a problem whose file states one.
+std::optional<std::string> status_line(const Prove_outcome& o) {
+  if (!o.problem || o.problem->status == Parser::Status::Not_stated) return std::nullopt;
+  Agreement a = agreement(o);
+  return "status " + status_word(o.problem->status) + ": " +
+         (a == Agreement::Agrees      ? "the verdict agrees"
+          : a == Agreement::Disagrees ? "the verdict disagrees"
+                                      : "no verdict to compare");
 }
 
 // The default output: the verdict, then the derivation or the reason.
@@ -35,14 +52,16 @@ void write_text(Console& io, const Prove_outcome& o) {
     io.write(syntax_error_line(o) + "\n");
     return;
   }
+  if (o.problem) io.write("problem: " + given(o) + ", conjecture " + shown(o.problem->conjecture) + "\n");
   if (o.reading.formula) io.write("structure: " + Types::to_console_line(*o.reading.structure) + "\n");
   io.write(verdict_word(o) + "\n");
   if (o.reason) io.write(*o.reason + "\n");
+  if (std::optional<std::string> status = status_line(o)) io.write(*status + "\n");
   if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
   if (o.verdict == Verdict::Derivable) print_derivation(io, o.history);
 }
 
-void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + shown(o.input) + "\n"); }
+void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + given(o) + "\n"); }
 
 // Only the lines to type go to the output; what else there is to say goes aside.
 void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
@@ -51,7 +70,7 @@ void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
     if (std::optional<std::string> note = flat_note(o)) aside.write(*note + "\n");
     return;
   }
-  aside.write((o.reading.structure ? verdict_word(o) + "\t" + shown(o.input) : syntax_error_line(o)) + "\n");
+  aside.write((o.reading.structure ? verdict_word(o) + "\t" + given(o) : syntax_error_line(o)) + "\n");
 }
 
 bool is_comment_or_blank(const std::string& line) {
@@ -89,9 +108,12 @@ class Batch {
   int status() const { return m_unwritten ? 4 : m_bad_input ? 2 : m_refuted ? 1 : m_unknown ? 3 : 0; }
 
  private:
-  void read_lines(const Lexer::Line_source& next, const std::optional<std::string>& file, bool at_input);
+  void read_lines(const Lexer::Line_source& next, const std::string& file, bool at_input);
   void read_file(const std::string& name);
-  void decide(const std::string& text, const std::optional<std::string>& file, std::size_t line);
+  void read_problem(const std::string& text, const std::string& file);
+  void decide(const std::string& text, const std::optional<std::string>& file, std::size_t line,
+              std::optional<Problem_source> problem = std::nullopt);
+  void tally(const Prove_outcome& o);
   void write(const Prove_outcome& o);
   Console& confirm() { return m_options.answers || m_options.brief || m_options.json ? m_aside : m_io; }
 
@@ -117,12 +139,20 @@ void Batch::run() {
   }
 }
 
+// Each line a structure or formula, unless the first statement is fof(: then the text is one problem.
 // `at_input`: the lines are the input's, each kept for recalling at a terminal.
-void Batch::read_lines(const Lexer::Line_source& next, const std::optional<std::string>& file, bool at_input) {
+void Batch::read_lines(const Lexer::Line_source& next, const std::string& file, bool at_input) {
   std::size_t number = 0;
+  bool first = true;
+  std::string seen;  // the text so far, should it be a problem
   while (std::optional<Lexer::Line> line = next()) {
     ++number;
+    seen += line->text + "\n";
     if (is_comment_or_blank(line->text)) continue;
+    if (std::exchange(first, false) && Parser::is_problem_text("", line->text)) {
+      while ((line = next())) seen += line->text + "\n";
+      return read_problem(seen, file);
+    }
     if (at_input && m_options.on_line) m_options.on_line();
     decide(line->text, file, number);
   }
@@ -130,23 +160,50 @@ void Batch::read_lines(const Lexer::Line_source& next, const std::optional<std::
 
 void Batch::read_file(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
-  if (!file) {
-    m_aside.write("quillet: " + name + ": " + std::strerror(errno) + "\n");
+  std::error_code folder;
+  if (!file.is_open() || std::filesystem::is_directory(name, folder)) {
+    m_aside.write("quillet: " + name + ": " + std::strerror(file.is_open() ? EISDIR : errno) + "\n");
     m_bad_input = true;
     return;
   }
-  read_lines(Lexer::lines_of(file), name, false);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (Parser::is_problem_text(name, text)) return read_problem(text, name);
+  std::istringstream lines(text);
+  read_lines(Lexer::lines_of(lines), name, false);
 }
 
-void Batch::decide(const std::string& text, const std::optional<std::string>& file, std::size_t line) {
+// A problem file: its sequent decided as a line, with what the file says of it.
+void Batch::read_problem(const std::string& text, const std::string& file) {
+  Parser::Problem problem = Parser::read_problem(text, m_options.max_depth);
+  Problem_source source{problem.status, problem.conjecture};
+  if (!problem.error) return decide(problem.sequent, file, problem.line, source);
+  Prove_outcome o;
+  o.file = file;
+  o.line = problem.error->line;
+  o.problem = source;
+  o.reading.formula = true;
+  o.reading.column = problem.error->column;
+  const std::string& message = problem.error->message;
+  o.reading.expected = message.rfind("expected ", 0) == 0 ? message.substr(9) : message;
+  tally(o);
+  write(o);
+}
+
+void Batch::decide(const std::string& text, const std::optional<std::string>& file, std::size_t line,
+                   std::optional<Problem_source> problem) {
   Prove_outcome o = decide_line(text, m_how, [&](const Structure& s, const Search_request& r) { return m_race.run(s, r); });
   o.file = file;
   o.line = line;
+  o.problem = std::move(problem);
+  tally(o);
+  write(o);
+}  // the searches' memory is freed here, after the verdict is out
+
+void Batch::tally(const Prove_outcome& o) {
   m_bad_input |= !o.reading.structure;
   m_refuted |= o.reading.structure && o.verdict == Verdict::Not_derivable;
   m_unknown |= o.reading.structure && o.verdict == Verdict::Unknown;
-  write(o);
-}  // the searches' memory is freed here, after the verdict is out
+}
 
 void Batch::write(const Prove_outcome& o) {
   if (m_options.json)

@@ -136,6 +136,22 @@ std::string verdict_word(const Prove_outcome& o) {
   return o.verdict == Verdict::Derivable ? "derivable" : o.verdict == Verdict::Not_derivable ? "not derivable" : "unknown";
 }
 
+Agreement agreement(const Prove_outcome& o) {
+  if (!o.problem || o.problem->status == Parser::Status::Not_stated || o.verdict == Verdict::Unknown || !o.reading.structure)
+    return Agreement::Untold;
+  bool theorem = o.problem->status == Parser::Status::Theorem;
+  return theorem == (o.verdict == Verdict::Derivable) ? Agreement::Agrees : Agreement::Disagrees;
+}
+
+std::string status_word(Parser::Status status) {
+  switch (status) {
+    case Parser::Status::Theorem: return "Theorem";
+    case Parser::Status::Non_theorem: return "Non-Theorem";
+    case Parser::Status::Not_stated: return "";
+  }
+  return "";
+}
+
 std::optional<std::string> flat_note(const Prove_outcome& o) {
   if (o.flat_hint) return "its flat form is derivable: " + Types::to_console_line(*o.flat_hint);
   if (o.flat_start == Flat_start::No) return std::nullopt;

@@ -42,6 +42,13 @@ std::string json_line(const Prove_outcome& o) {
     line["reason"] = optional_text(o.reason);
     line["note"] = optional_text(flat_note(o));
   }
+  if (o.problem) {
+    line["problem"] = o.problem->conjecture;
+    std::string status = status_word(o.problem->status);
+    line["status"] = status.empty() ? json(nullptr) : json(status);
+    Agreement a = agreement(o);
+    line["agrees"] = a == Agreement::Untold ? json(nullptr) : json(a == Agreement::Agrees);
+  }
   line["seconds"] = o.seconds;
   if (o.reading.structure && o.verdict == Verdict::Derivable) {
     line["derivation"] = derivation(o);

@@ -10,6 +10,7 @@
 
 #include "dialogue/reading.h"
 #include "parser/parser.h"
+#include "parser/problem.h"
 #include "rules/history.h"
 #include "search/search.h"
 
@@ -18,10 +19,16 @@ namespace Prove {
 // Why the derivation of a derivable structure starts from its flat form instead of the structure typed.
 enum class Flat_start { No, Typed_not_derivable, Typed_undecided };
 
+struct Problem_source {  // a line that is a problem file's sequent: what the file says of it
+  Parser::Status status;
+  std::string conjecture;  // its name
+};
+
 struct Prove_outcome {           // what `prove` found about one line
   std::string input;             // the line as given
   std::optional<std::string> file;  // the file it was read from ("-": standard input); none for an argument
   std::size_t line = 0;          // its line in the file, or its place among the arguments, from 1
+  std::optional<Problem_source> problem;  // read from a problem file (`line` then the conjecture's)
   Reading reading;               // the structure typed or the formula's, or where the line went wrong
   std::optional<Structure> decided;  // the structure whose verdict is given: the flat form, or as typed
   Verdict verdict = Verdict::Unknown;
@@ -54,6 +61,10 @@ struct Decide_options {
 Prove_outcome decide_line(const std::string& text, const Decide_options& options, const Searcher& search);
 
 std::string verdict_word(const Prove_outcome& outcome);  // "derivable", "not derivable", "unknown", "syntax error"
+// For a problem whose file states its status: whether the verdict agrees with it.
+enum class Agreement { Agrees, Disagrees, Untold };  // untold: no status stated, or no verdict
+Agreement agreement(const Prove_outcome& outcome);
+std::string status_word(Parser::Status status);  // "Theorem", "Non-Theorem"; "" when not stated
 // What the flat form says where the structure as typed differs: why the derivation starts from it,
 // or, as typed, that it is derivable when the structure is not.
 std::optional<std::string> flat_note(const Prove_outcome& outcome);

@@ -90,4 +90,46 @@ TEST_F(Cli, TheEbproofFormFromProve) {
   EXPECT_NE(tex.find("\\begin{prooftree}"), std::string::npos);
 }
 
+// Problem files in the library's format: each decided as the sequent of its axioms and hypotheses
+// against its conjecture, the stated status compared; one outside MLL is an error naming its
+// connective, line and column, and the batch goes on.
+TEST_F(Cli, ProblemFilesAreDecidedAgainstTheirStatus) {
+  const std::filesystem::path problems = std::filesystem::path(GOLDEN_DIR) / ".." / "problems";
+  std::vector<std::string> args{"prove", "--json"};
+  for (const char* name : {"identity", "modus_ponens", "currying", "de_morgan", "atom_o", "contraction", "weakening",
+                           "mix", "additive"})
+    args.insert(args.end(), {"-f", (problems / (std::string(name) + ".p")).string()});
+  Testing::Outcome o = run(args);
+  EXPECT_EQ(o.status, 2);  // the problem with & does not read
+  std::vector<nlohmann::json> objects = objects_of(o.out);
+  ASSERT_EQ(objects.size(), 9U);
+  for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+    SCOPED_TRACE(objects[i].dump());
+    EXPECT_EQ(objects[i]["agrees"], true);
+    EXPECT_EQ(objects[i]["verdict"], i < 5 ? "derivable" : "not derivable");
+  }
+  EXPECT_EQ(objects[8]["verdict"], "syntax error");
+  EXPECT_EQ(objects[8]["line"], 8);
+  EXPECT_EQ(objects[8]["column"], 31);
+  Testing::Outcome text = run({"prove", "-f", (problems / "additive.p").string(), "-f", (problems / "mix.p").string()});
+  EXPECT_NE(text.out.find("syntax error at line 8, column 31: expected a connective of MLL: & is outside MLL"),
+            std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("not derivable\n"), std::string::npos);
+  EXPECT_NE(text.out.find("status Non-Theorem: the verdict agrees\n"), std::string::npos);
+}
+
+// A text whose first statement is fof( is one problem, whatever its name, and on standard input too;
+// a disagreement is told.
+TEST_F(Cli, AProblemIsKnownByItsFirstStatement) {
+  const std::string problem =
+      "% Status   : Theorem\n% a wrong claim, to be told\n\nfof(ax, axiom, a).\nfof(goal,\n    conjecture,\n    a * a).\n";
+  std::ofstream(folder / "claim.txt") << problem;
+  Testing::Outcome file = run({"prove", "--brief", "-f", "claim.txt"});
+  EXPECT_EQ(file.out, "not derivable\tclaim.txt\n");
+  Testing::Outcome piped = run({"prove", "-"}, problem);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_NE(piped.out.find("problem: -, conjecture goal\n"), std::string::npos) << piped.out;
+  EXPECT_NE(piped.out.find("status Theorem: the verdict disagrees\n"), std::string::npos) << piped.out;
+}
+
 }  // namespace
