@@ -130,8 +130,13 @@ void Batch::run() {
   std::size_t argument = 0;
   if (m_options.inputs.empty()) read_lines([&] { return m_io.next_line(true); }, "-", true);
   for (const Prove_input& input : m_options.inputs) {
-    if (input.kind == Prove_input::Line)
+    if (input.kind == Prove_input::Line) {
+      std::error_code none;
+      if (std::filesystem::is_regular_file(input.text, none))  // a file meant, perhaps
+        m_aside.write("quillet: '" + shown(input.text) + "' is decided as a line; -f " + shown(input.text) +
+                      " reads the file\n");
       decide(input.text, std::nullopt, ++argument);
+    }
     else if (input.text == "-")
       read_lines([&] { return m_io.next_line(true); }, "-", true);
     else

@@ -126,6 +126,9 @@ TEST_F(Cli, AProblemIsKnownByItsFirstStatement) {
   std::ofstream(folder / "claim.txt") << problem;
   Testing::Outcome file = run({"prove", "--brief", "-f", "claim.txt"});
   EXPECT_EQ(file.out, "not derivable\tclaim.txt\n");
+  Testing::Outcome line = run({"prove", "--brief", "claim.txt"});
+  EXPECT_EQ(line.out, "syntax error\tclaim.txt\n");
+  EXPECT_NE(line.err.find("'claim.txt' is decided as a line; -f claim.txt reads the file"), std::string::npos);
   Testing::Outcome piped = run({"prove", "-"}, problem);
   EXPECT_EQ(piped.status, 1);
   EXPECT_NE(piped.out.find("problem: -, conjecture goal\n"), std::string::npos) << piped.out;
