@@ -1,6 +1,7 @@
 // How `quillet prove` decides one line, whichever search it is given.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "app/prove_outcome.h"
 #include "rules/atoms.h"
@@ -35,6 +36,19 @@ std::string reason_text(const Reason& r) {
   return {};
 }
 
+std::string number_text(double x) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", x);
+  return buffer;
+}
+
+// Which limit stopped a search, with its figure.
+std::string limit_text(Limit limit, const Decide_options& options) {
+  if (limit == Limit::Memory)
+    return "the memory bound of " + std::to_string(formula_memory(options.search) >> 20) + " MB was reached";
+  return "the time limit of " + number_text(options.timeout_seconds) + " s ran out";
+}
+
 Clock::time_point deadline_after(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -57,6 +71,7 @@ class Decider {
       decide_flat(o, typed, deadline);
     }
     if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o);
+    if (o.verdict == Verdict::Unknown) o.reason = limit_text(o.limit, m_options);
     o.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return o;
   }
@@ -71,6 +86,7 @@ class Decider {
 
   void take(Prove_outcome& o, Search_result found, const Structure& start) {
     o.verdict = found.verdict;
+    o.limit = found.limit;
     o.scratch.push_back(std::move(found.scratch));
     if (found.verdict != Verdict::Derivable || !with_moves()) return;
     o.moves = std::move(found.moves);

@@ -53,9 +53,9 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     }
     return {Verdict::Derivable, moves};
   } catch (const Out_of_time&) {
-    return {Verdict::Unknown, {}};
+    return {Verdict::Unknown, {}, Limit::Time};
   } catch (const Out_of_memory&) {
-    return {Verdict::Unknown, {}};
+    return {Verdict::Unknown, {}, Limit::Memory};
   }
 }
 
