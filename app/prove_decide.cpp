@@ -98,8 +98,16 @@ class Decider {
   // The flat form decides; a derivable one's derivation starts from the structure as typed when
   // the dialogue's choices take that to 1 too, so that its answers replay what was typed.
   void decide_flat(Prove_outcome& o, const Structure& typed, Clock::time_point deadline) {
-    Structure flat = flat_form(typed);
-    o.decided = flat;
+    o.decided = typed;
+    try {
+      o.decided = flat_form(typed, [&] {
+        if (Clock::now() > deadline) throw Out_of_time{};
+      });
+    } catch (const Out_of_time&) {
+      o.limit = Limit::Time;
+      return;
+    }
+    const Structure& flat = *o.decided;
     Clock::time_point began = Clock::now();
     Search_result found = search(flat, deadline);
     if (found.verdict != Verdict::Derivable || !with_moves() || structural_equal(flat, typed)) {
