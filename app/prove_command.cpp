@@ -71,6 +71,7 @@ void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
     return;
   }
   aside.write((o.reading.structure ? verdict_word(o) + "\t" + given(o) : syntax_error_line(o)) + "\n");
+  if (o.reading.structure && o.verdict == Verdict::Unknown && o.reason) aside.write(*o.reason + "\n");
 }
 
 bool is_comment_or_blank(const std::string& line) {

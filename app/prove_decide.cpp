@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "app/prove_outcome.h"
 #include "rules/atoms.h"
@@ -36,6 +37,19 @@ std::string reason_text(const Reason& r) {
   return {};
 }
 
+std::string number_text(double x) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", x);
+  return buffer;
+}
+
+// Which limit stopped a search, with its figure.
+std::string limit_text(Limit limit, const Decide_options& options) {
+  if (limit == Limit::Memory)
+    return "the memory bound of " + std::to_string(formula_memory(options.search) >> 20) + " MB was reached";
+  return "the time limit of " + number_text(options.timeout_seconds) + " s ran out";
+}
+
 Clock::time_point deadline_after(double seconds) {  // infinity: none
   if (!std::isfinite(seconds)) return Clock::time_point::max();
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -59,6 +73,7 @@ class Decider {
       decide_flat(o, typed, deadline);
     }
     if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o);
+    if (o.verdict == Verdict::Unknown) o.reason = limit_text(o.limit, m_options);
     o.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return o;
   }
@@ -73,6 +88,7 @@ class Decider {
 
   void take(Prove_outcome& o, Search_result found, const Structure& start) {
     o.verdict = found.verdict;
+    o.limit = found.limit;
     o.scratch.push_back(std::move(found.scratch));
     if (found.verdict != Verdict::Derivable || !with_moves()) return;
     o.moves = std::move(found.moves);
@@ -84,8 +100,16 @@ class Decider {
   // The flat form decides; a derivable one's derivation starts from the structure as typed when
   // the dialogue's choices take that to 1 too, so that its answers replay what was typed.
   void decide_flat(Prove_outcome& o, const Structure& typed, Clock::time_point deadline) {
-    Structure flat = flat_form(typed);
-    o.decided = flat;
+    o.decided = typed;
+    try {
+      o.decided = flat_form(typed, [&] {
+        if (Clock::now() > deadline) throw Out_of_time{};
+      });
+    } catch (const Out_of_time&) {
+      o.limit = Limit::Time;
+      return;
+    }
+    const Structure& flat = *o.decided;
     Clock::time_point began = Clock::now();
     Search_result found = search(flat, deadline);
     if (found.verdict != Verdict::Derivable || !with_moves() || structural_equal(flat, typed)) {

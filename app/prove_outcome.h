@@ -32,7 +32,9 @@ struct Prove_outcome {           // what `prove` found about one line
   Reading reading;               // the structure typed or the formula's, or where the line went wrong
   std::optional<Structure> decided;  // the structure whose verdict is given: the flat form, or as typed
   Verdict verdict = Verdict::Unknown;
-  std::optional<std::string> reason;  // for a structure not derivable, when cheap to tell
+  Limit limit = Limit::None;     // for an unknown verdict: the limit that stopped the search
+  // For a structure not derivable, when cheap to tell; for an unknown verdict, the limit that stopped it.
+  std::optional<std::string> reason;
   std::optional<Structure> flat_hint;  // as typed only: not derivable as typed, but its flat form is
   Flat_start flat_start = Flat_start::No;
   std::vector<Move> moves;       // a derivable structure's: from history's first structure to 1

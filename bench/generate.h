@@ -40,6 +40,11 @@ Formula typed_units(int units, std::uint64_t seed);
 // [ bot | [ bot | ... [ a | -a ] ... ] ], `depth` pars each directly inside the next (not spliced):
 // derivable, typed, and its derivation as typed has one u1 per level.
 Formula typed_bot_chain(int depth);
+// [ -x1 | ( x1 * -x2 ) | ... | ( x(n-1) * -xn ) | xn ]: derivable, one par of `pairs` names, wide.
+Formula wide_chain(int pairs);
+// F -o F as a structure, [ -F | F ], with F = ( x0 * [ x1 | ( x2 * ... y ) ] ) nested `depth` deep to
+// the right: derivable, and each level's formula holds the names below it.
+Formula deep_identity(int depth);
 Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]
 
 }  // namespace Bench

@@ -3,7 +3,8 @@
 # structure, and prints the table: bench/prove.sh [SAMPLES] [LIMIT-SECONDS] [KIND...]
 # (10 samples and 1 s by default; 5 x LIMIT from 500 atoms, and for near-misses from 300, which take
 # 20 samples at least from 100 atoms; KIND: derivable, derivable-6, typed,
-# near-miss, near-miss-refuted, negated-bot, random, classic, typed-units, typed-chain).
+# near-miss, near-miss-refuted, negated-bot, random, classic, typed-units, typed-chain, wide-chain,
+# deep-identity).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages g++ cmake make

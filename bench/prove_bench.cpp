@@ -94,6 +94,13 @@ std::vector<Row> rows() {
                    {}, {}, {"--as-typed", "--brief"}});
   for (int depth : {1000, 3000, 10000})  // the derivation from the structure as typed, as prove gives it by default
     all.push_back({"typed-chain", depth, 1, 1.0, false, 1, [=](std::uint64_t) { return Bench::typed_bot_chain(depth); }});
+  // Wide and deep inputs, one sample each, for the time limit and the memory bound: `atoms` counts the
+  // pairs of the chain (9 MB of text at 400,000) and the depth of the identity.
+  for (auto [pairs, factor] : {std::pair{100000, 1.0}, {400000, 5.0}})
+    all.push_back({"wide-chain", pairs, pairs, factor, false, 0, [=](std::uint64_t) { return Bench::wide_chain(pairs); },
+                   {0}, "wide-chain"});
+  all.push_back({"deep-identity", 10000, 10001, 10.0, false, 0, [](std::uint64_t) { return Bench::deep_identity(10000); },
+                 {0}, "deep-identity"});
   return all;
 }
 
@@ -212,6 +219,8 @@ struct Tally {
   }
 };
 
+constexpr std::size_t most_argument_bytes = 100000;  // Linux takes at most 128 KiB in one argument
+
 struct Bench_run {
   std::string quillet;
   fs::path work;
@@ -250,15 +259,21 @@ struct Bench_run {
     double peak_mb = 0;
     Tally tally;
     for (const Formula& f : made) {
-      std::string line = Bench::text(f);
+      std::string line = Bench::text(f), input = "/dev/null";
       std::vector<std::string> argv{quillet, "prove", "--timeout", number(row_limit)};
       argv.insert(argv.end(), r.options.begin(), r.options.end());
-      argv.insert(argv.end(), {"--", line});
-      Run one = run(argv, "/dev/null", 2 * row_limit + 5);
+      if (line.size() < most_argument_bytes) {
+        argv.insert(argv.end(), {"--", line});
+      } else {  // past what one argument may hold: on standard input
+        input = (work / "structure").string();
+        std::ofstream(input) << line << '\n';
+      }
+      Run one = run(argv, input, 2 * row_limit + 5);
       seconds.push_back(one.seconds);
       peak_mb = std::max(peak_mb, one.peak_mb);
       names.push_back(Bench::name_count(f));
-      tally.add(one, line, should_be_derivable(r), r.kind == "near-miss-refuted");
+      tally.add(one, line.size() < most_argument_bytes ? line : r.kind + " " + std::to_string(r.atoms), should_be_derivable(r),
+                r.kind == "near-miss-refuted");
     }
     std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f %7.0f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
                 number(row_limit).c_str(), tally.decided(), samples, median(seconds),

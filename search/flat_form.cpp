@@ -26,15 +26,24 @@ namespace {
 // replaced by that element, at every depth. The elements so gathered are never lists of s's kind, and
 // a list of s's kind below hands its elements straight to `out`: a deep chain of one kind costs as
 // much as a flat list, not its square.
-void gather_flat(const Structure& s, std::vector<Structure>& out) {
+struct Checker {
+  const std::function<void()>* check;
+  std::size_t nodes = 0;
+  void tick() {
+    if (check && ++nodes % 4096 == 0) (*check)();
+  }
+};
+
+void gather_flat(const Structure& s, std::vector<Structure>& out, Checker& checker) {
   for (const Structure& e : s.elements()) {
+    checker.tick();
     if (e.is_atom()) {
       out.push_back(e);
     } else if (e.kind() == s.kind()) {
-      gather_flat(e, out);
+      gather_flat(e, out, checker);
     } else {
       std::vector<Structure> inner;
-      gather_flat(e, inner);
+      gather_flat(e, inner, checker);
       if (inner.size() != 1)
         out.push_back(Structure::compound(e.kind(), std::move(inner)));
       else if (!inner.front().is_atom() && inner.front().kind() == s.kind())
@@ -45,16 +54,26 @@ void gather_flat(const Structure& s, std::vector<Structure>& out) {
   }
 }
 
-Structure unwrapped_and_spliced(const Structure& s) {
+Structure unwrapped_and_spliced(const Structure& s, Checker& checker) {
   if (s.is_atom()) return s;
   std::vector<Structure> list;
-  gather_flat(s, list);
+  gather_flat(s, list, checker);
   if (list.size() == 1) return list.front();
   return Structure::compound(s.kind(), std::move(list));
 }
 
 }  // namespace
 
-Structure flat_form(const Structure& s) { return sort_structure(unwrapped_and_spliced(s)); }
+Structure flat_form(const Structure& s) {
+  Checker none{nullptr};
+  return sort_structure(unwrapped_and_spliced(s, none));
+}
+
+Structure flat_form(const Structure& s, const std::function<void()>& check) {
+  Checker checker{&check};
+  Structure flat = unwrapped_and_spliced(s, checker);
+  check();
+  return sort_structure(flat);
+}
 
 }  // namespace Prove

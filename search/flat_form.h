@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "types/structure.h"
 
 namespace Prove {
@@ -15,5 +17,7 @@ using Types::Structure;
 bool is_canonical(const Structure& s);    // no compound of fewer than two elements, no par in a par, no times in a times
 bool has_negated_bot(const Structure& s);  // -bot anywhere
 Structure flat_form(const Structure& s);   // every one-element bracket unwrapped at every depth, lists spliced, sorted
+// The same, calling `check` every few thousand nodes and before the sort: it may throw to end a long one.
+Structure flat_form(const Structure& s, const std::function<void()>& check);
 
 }  // namespace Prove

@@ -14,9 +14,13 @@ std::size_t Key_hash::operator()(const std::vector<std::uint32_t>& key) const {
   return h;
 }
 
+std::size_t formula_memory(const Options& options) {
+  return std::max(options.formula_memory_factor * options.memory, options.least_formula_memory);
+}
+
 Formulas::Formulas(Budget& budget, const Options& options)
     : m_budget(budget),
-      m_most_bytes(std::max(options.formula_memory_factor * options.memory, options.least_formula_memory)),
+      m_most_bytes(formula_memory(options)),
       m_bytes_per_time_check(options.bytes_per_time_check) {
   m_one = intern(Formula{Tag::One, false, 0, {}, 2, {}, {}});
   m_bot = intern(Formula{Tag::Bot, false, 0, {}, 0, {}, {}});
@@ -34,15 +38,21 @@ Id Formulas::intern(Formula f) {
   std::size_t key_bytes = 64 + sizeof(std::uint32_t) * key.size();  // a node, its key, a bucket
   auto [at, fresh] = m_interned.try_emplace(std::move(key), static_cast<Id>(m_formulas.size()));
   if (!fresh) return at->second;
-  m_bytes += key_bytes + sizeof(Formula) + sizeof(Id) * f.elements.capacity() +
-                     sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
+  std::size_t added = key_bytes + sizeof(Formula) + sizeof(Id) * f.elements.capacity() +
+                      sizeof(Charge) * (f.charges.capacity() + f.demand.capacity());
+  m_bytes += added;
   m_formulas.push_back(std::move(f));
   if (m_bytes > m_most_bytes) throw Out_of_memory{};
-  if (m_bytes - m_checked_bytes > m_bytes_per_time_check) {  // interning a deep chain takes long
-    m_checked_bytes = m_bytes;
+  count_work(added);
+  return at->second;
+}
+
+void Formulas::count_work(std::size_t bytes) {
+  m_work += bytes;
+  if (m_work - m_checked_work > m_bytes_per_time_check) {  // interning a deep chain, or a wide list, takes long
+    m_checked_work = m_work;
     m_budget.check_time();
   }
-  return at->second;
 }
 
 Id Formulas::literal(bool negated, const std::string& name) {
@@ -74,18 +84,17 @@ Id Formulas::formula(const Structure& s) {
 
 namespace {
 
-// Two lists of charges ascending by name as one, the charges of a name in both combined.
+// Charges gathered from many lists as one list ascending by name, the charges of a name combined:
+// one sort of them all, not a merge per list, which on a list of n elements would cost n^2.
 template <class Combine>
-std::vector<Charge> merged(const std::vector<Charge>& a, const std::vector<Charge>& b, Combine combine) {
+std::vector<Charge> combined(std::vector<Charge> all, Combine combine) {
+  std::stable_sort(all.begin(), all.end(), [](const Charge& a, const Charge& b) { return a.name < b.name; });
   std::vector<Charge> out;
-  std::size_t i = 0, j = 0;
-  while (i < a.size() || j < b.size()) {
-    if (j == b.size() || (i < a.size() && a[i].name < b[j].name))
-      out.push_back(a[i++]);
-    else if (i == a.size() || b[j].name < a[i].name)
-      out.push_back(b[j++]);
+  for (const Charge& c : all) {
+    if (!out.empty() && out.back().name == c.name)
+      out.back() = combine(out.back(), c);
     else
-      out.push_back(combine(a[i++], b[j++]));
+      out.push_back(c);
   }
   return out;
 }
@@ -110,33 +119,31 @@ Id Formulas::compound(Tag tag, const std::vector<Id>& list) {
   if (f.elements.empty()) return unit;
   if (f.elements.size() == 1) return f.elements[0];
   std::sort(f.elements.begin(), f.elements.end());
-  for (Id e : f.elements) f.nodes += m_formulas[e].nodes;
   // Sums the charges, keeps the largest demands, and for a times adds what each element lacks.
-  std::vector<Charge> lacking;
+  std::vector<Charge> charges, demand, lacking;
   for (Id e : f.elements) {
     const Formula& g = m_formulas[e];
+    f.nodes += g.nodes;
     f.twice_measure += g.twice_measure;
-    f.charges = merged(f.charges, g.charges, sum);
-    f.demand = merged(f.demand, g.demand, most);
-    if (f.tag == Tag::Times) {
-      std::vector<Charge> lack;
+    charges.insert(charges.end(), g.charges.begin(), g.charges.end());
+    demand.insert(demand.end(), g.demand.begin(), g.demand.end());
+    if (f.tag == Tag::Times)
       for (const Charge& c : g.charges)
-        lack.push_back({c.name, std::max(0, c.negated - c.positive), std::max(0, c.positive - c.negated)});
-      lacking = merged(lacking, lack, sum);
-    }
+        lacking.push_back({c.name, std::max(0, c.negated - c.positive), std::max(0, c.positive - c.negated)});
   }
+  count_work(sizeof(Charge) * (charges.size() + demand.size() + lacking.size()) + sizeof(Id) * f.elements.size());
+  f.charges = combined(std::move(charges), sum);
   if (f.tag == Tag::Times) {
     f.twice_measure -= 2 * (static_cast<std::int32_t>(f.elements.size()) - 1);
     // What the elements lack must come from outside the times, beside what the times holds itself.
-    std::vector<Charge> own;
     auto inside = f.charges.begin();
-    for (const Charge& l : lacking) {
+    for (const Charge& l : combined(std::move(lacking), sum)) {
       while (inside->name != l.name) ++inside;
       Charge need{l.name, l.positive ? l.positive + inside->positive : 0, l.negated ? l.negated + inside->negated : 0};
-      if (need.positive || need.negated) own.push_back(need);
+      if (need.positive || need.negated) demand.push_back(need);
     }
-    f.demand = merged(f.demand, own, most);
   }
+  f.demand = combined(std::move(demand), most);
   return intern(std::move(f));
 }
 

@@ -21,6 +21,7 @@ inline constexpr Id no_formula = UINT32_MAX;
 // The formulas of what is being decided take more memory than the search was given: a structure
 // nested many thousands deep, whose every level holds the names below it.
 struct Out_of_memory {};
+std::size_t formula_memory(const Options& options);  // the bytes the interned formulas may take, past which Out_of_memory
 
 struct Charge {  // occurrences of one name
   std::uint32_t name;
@@ -67,6 +68,7 @@ class Formulas {
 
  private:
   Id intern(Formula f);
+  void count_work(std::size_t bytes);  // looks at the clock each bytes_per_time_check bytes interned or gathered
 
   Budget& m_budget;
   std::vector<Formula> m_formulas;
@@ -74,7 +76,8 @@ class Formulas {
   std::unordered_map<std::string, std::uint32_t> m_names;
   std::unordered_map<Structure, Id, Types::Structure_hash> m_of_structure;
   std::size_t m_bytes = 0;          // about: the interned formulas, their keys, and the structures met
-  std::size_t m_checked_bytes = 0;  // m_bytes when the time was last checked while interning
+  std::size_t m_work = 0;           // bytes interned or gathered to intern, so far
+  std::size_t m_checked_work = 0;   // m_work when the time was last checked
   std::size_t m_most_bytes;
   std::size_t m_bytes_per_time_check;
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name

@@ -75,7 +75,8 @@
          "steps between looks at the clock: a step takes a few microseconds, so the deadline is seen within a " \
          "millisecond or so, and the clock costs nothing measurable") \
   OPTION(bytes_per_time_check, std::size_t, std::size_t{1} << 20, 1, 1 << 30, \
-         "bytes of new interned formulas between looks at the clock: interning a deep chain takes long; not measured") \
+         "bytes of new interned formulas, or of counts gathered to intern one, between looks at the clock: " \
+         "interning a deep chain or a wide list takes long; not measured") \
   OPTION(memory, std::size_t, std::size_t{256} << 20, 0, std::int64_t{1} << 40, \
          "about the bytes the verdicts remembered may take, and so may the dialogue's choices decided: past them " \
          "the next attempt starts with none, so that a long search does not take the machine's memory") \

@@ -1,4 +1,5 @@
 #include "search/plan.h"
+#include "search/plan_order.h"
 
 #include <algorithm>
 
@@ -37,26 +38,6 @@ Structure first_atom(const Structure& s) { return s.is_atom() ? s : first_atom(s
 // What a formula puts into a sequent: a par its elements, anything else itself.
 std::vector<Structure> content(const Structure& s) {
   return s.kind() == Kind::Par ? s.elements() : std::vector<Structure>{s};
-}
-
-// An order of `movers` in which each meets a dual of an atom of `target` or of one moved before it,
-// 1 and bot duals as dlis has them; the movers that no order reaches are left in `movers`.
-std::vector<Structure> interacting_order(const Structure& target, std::vector<Structure>& movers) {
-  std::vector<Structure> duals = dual_atoms_of(target), order;
-  for (bool found = true; found && !movers.empty();) {
-    found = false;
-    for (auto r = movers.begin(); r != movers.end(); ++r) {
-      if (!meet(atoms_of(*r), duals)) continue;
-      std::vector<Structure> more = dual_atoms_of(*r), merged;
-      std::set_union(duals.begin(), duals.end(), more.begin(), more.end(), std::back_inserter(merged));
-      duals = std::move(merged);
-      order.push_back(*r);
-      movers.erase(r);
-      found = true;
-      break;
-    }
-  }
-  return order;
 }
 
 }  // namespace
@@ -108,30 +89,22 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
   // more than one side cannot take its formulas in.
   auto read = [&](const Sequent_prover::Split& split) {
     if (split.focus == Sequent_prover::no_formula) throw Plan_stuck{};
-    std::vector<std::pair<Sequent_prover::Id, Structure>> rest;
+    Nodes_by_formula rest, unmatched;
     Structure focus;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       if (ids[i] == split.focus && !focus.is_compound())
         focus = nodes[i];
       else
-        rest.push_back({ids[i], nodes[i]});
+        rest.add(ids[i], nodes[i]);
     }
-    auto take_node = [](std::vector<std::pair<Sequent_prover::Id, Structure>>& from, Sequent_prover::Id f) {
-      auto found = std::find_if(from.begin(), from.end(), [&](const auto& e) { return e.first == f; });
-      if (found == from.end()) throw Plan_stuck{};
-      Structure node = found->second;
-      from.erase(found);
-      return node;
-    };
-    std::vector<std::pair<Sequent_prover::Id, Structure>> unmatched;
-    for (const Structure& e : focus.elements()) unmatched.push_back({m_prover.formula(e), e});
+    for (const Structure& e : focus.elements()) unmatched.add(m_prover.formula(e), e);
     const std::vector<Sequent_prover::Id>& element_ids = m_prover.elements_of(split.focus);
     k = element_ids.size();
     x.assign(k, Structure{});
     takes.assign(k, {});
     for (std::size_t j = 0; j < k; ++j) {
-      x[j] = take_node(unmatched, element_ids[j]);
-      for (Sequent_prover::Id f : split.takes[j]) takes[j].push_back(take_node(rest, f));
+      x[j] = unmatched.take(element_ids[j]);
+      for (Sequent_prover::Id f : split.takes[j]) takes[j].push_back(rest.take(f));
     }
     if (!rest.empty() || !unmatched.empty()) throw Plan_stuck{};
     // One side stays where it is: one whose formulas cannot all be moved, else one next to a bot,
@@ -141,7 +114,7 @@ Structure Planner::prove(const std::vector<Structure>& nodes) {
     for (std::size_t j = 0; j < k; ++j) {
       if (is_bot(j)) continue;
       std::vector<Structure> movers = takes[j];
-      order[j] = interacting_order(x[j], movers);
+      order[j] = interacting_order(x[j], movers, m_prover);
       if (movers.empty()) continue;
       if (outside != k) return false;
       outside = j;

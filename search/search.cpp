@@ -40,7 +40,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     }
     // Each rule is sound in MLL with units, and MLL proves the flat form whenever it proves the
     // structure: a flat form the prover refutes refutes the structure typed.
-    if (provable_form && prover.derivable(flat_form(typed)) == Verdict::Not_derivable) return refuted();
+    if (provable_form && prover.derivable(flat_form(typed, [&] { prover.check_time(); })) == Verdict::Not_derivable) return refuted();
     Choice_search& searcher = scratch.searcher.emplace(prover, request.want);
     if (searcher.derivable(typed) == Verdict::Not_derivable) return refuted();
     claim();
@@ -53,9 +53,9 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     }
     return {Verdict::Derivable, moves};
   } catch (const Out_of_time&) {
-    return {Verdict::Unknown, {}};
+    return {Verdict::Unknown, {}, Limit::Time};
   } catch (const Out_of_memory&) {
-    return {Verdict::Unknown, {}};
+    return {Verdict::Unknown, {}, Limit::Memory};
   }
 }
 

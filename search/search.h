@@ -17,9 +17,13 @@
 
 namespace Prove {
 
+// What ended a search without a verdict.
+enum class Limit { None, Time, Memory };  // none (a verdict), the deadline (or another lane's verdict), the memory bound
+
 struct Search_result {
   Verdict verdict;
   std::vector<Move> moves;  // for a derivable structure: from the typed structure to the unit
+  Limit limit = Limit::None;  // for Unknown: which limit stopped the search
   // What the search built, which the moves may share: freed with the result, so that a caller can
   // give the verdict before the time that takes (a long search builds much). Its structures belong
   // to the thread that searched, as the moves do.

@@ -56,10 +56,34 @@ TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
   hard.erase(hard.find_last_not_of('\n') + 1);
   Testing::Outcome unknown = run({"prove", "--timeout=0.01", hard, "[ -a | a ]"});
   EXPECT_EQ(unknown.status, 3);
-  EXPECT_EQ(unknown.out, "unknown\nderivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n");
+  EXPECT_EQ(unknown.out, "unknown\nthe time limit of 0.01 s ran out\nderivable\n\t1 \nai\t----------\n\t[ -a  | a ] \n\n\n");
   Testing::Outcome refuted = run({"prove", "--timeout", "0.01", "--", hard, "-a"});
   EXPECT_EQ(refuted.status, 1);  // not derivable outweighs unknown
-  EXPECT_EQ(refuted.out, "unknown\nnot derivable\natom a occurs 0 times, -a 1 time\n");
+  EXPECT_EQ(refuted.out, "unknown\nthe time limit of 0.01 s ran out\nnot derivable\natom a occurs 0 times, -a 1 time\n");
+  Testing::Outcome json = run({"prove", "--json", "--timeout=0.01", hard});
+  EXPECT_NE(json.out.find("\"reason\":\"the time limit of 0.01 s ran out\""), std::string::npos) << json.out.substr(0, 200);
+  Testing::Outcome answers = run({"prove", "--answers", "--timeout=0.01", hard});
+  EXPECT_EQ(answers.out, "");
+  EXPECT_EQ(answers.err, "unknown\t" + hard + "\nthe time limit of 0.01 s ran out\n");
+}
+
+TEST_F(Cli, UnknownNamesTheMemoryBound) {
+  // x0 -o x0 with x0 = ( a0 * [ a1 | ( a2 * ... b ) ] ) 2,000 deep: each level's formula holds the
+  // counts of every name below it, some 24 MB in all, past a bound of 1 MB.
+  std::string deep = "b";
+  for (int i = 1999; i >= 0; --i) deep = "( a" + std::to_string(i) + (i % 2 ? " | " : " * ") + deep + " )";
+  std::string line = deep + " -o " + deep;
+  setenv("QUILLET_OPTIONS", "memory=0,least_formula_memory=1048576", 1);
+  Testing::Outcome text = run({"prove", line});
+  Testing::Outcome json = run({"prove", "--json", line});
+  Testing::Outcome brief = run({"prove", "--brief", line});
+  unsetenv("QUILLET_OPTIONS");
+  EXPECT_EQ(text.status, 3);
+  std::size_t verdict = text.out.find("\nunknown\n");
+  ASSERT_NE(verdict, std::string::npos) << text.out.substr(0, 200);
+  EXPECT_EQ(text.out.substr(verdict), "\nunknown\nthe memory bound of 1 MB was reached\n");
+  EXPECT_NE(json.out.find("\"reason\":\"the memory bound of 1 MB was reached\""), std::string::npos) << json.out.substr(0, 200);
+  EXPECT_EQ(brief.out, "unknown\t" + line + "\n");
 }
 
 TEST_F(Cli, TheTimeoutHoldsWhereOneNameRepeatsThousandsOfTimes) {
