@@ -158,6 +158,7 @@ int prove(int argc, char** argv, std::istream& in, std::ostream& out) {
   std::vector<std::string> args(argv + 2, argv + argc);
   if (std::optional<std::string> error = Prove::read_prove_arguments(args, std::getenv("QUILLET_OPTIONS"), options))
     return usage_error(*error);
+  options.left_to_exit = true;  // main ends the process at once after it
   if (options.help || options.version || options.list_options) {
     if (options.help)
       out << prove_usage;
@@ -207,6 +208,8 @@ int main(int argc, char** argv) {
   std::ostream out(&out_buffer);
   int status = run(argc, argv, in, out);
   out.flush();
-  bool prove = argc > 1 && std::string_view(argv[1]) == "prove";
-  return with_stream_errors(status, in_buffer.error(), out_buffer.error(), prove ? prove_failures : Stream_failures{});
+  if (argc < 2 || std::string_view(argv[1]) != "prove") return with_stream_errors(status, in_buffer.error(), out_buffer.error());
+  status = with_stream_errors(status, in_buffer.error(), out_buffer.error(), prove_failures);
+  std::cerr.flush();
+  std::_Exit(status);  // prove's searches are left as they are: freeing a big one takes long, for nothing
 }

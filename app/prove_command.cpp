@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <string_view>
@@ -125,6 +126,9 @@ class Batch {
   Race m_race;
   Decide_options m_how;
   bool m_bad_input = false, m_refuted = false, m_unknown = false, m_unwritten = false;
+  // The last line's outcome and what its search built: freeing a big search takes a while, so it is
+  // freed when the next line is read, after this one's verdict is out, or left to the process's end.
+  std::optional<Prove_outcome> m_last;
 };
 
 void Batch::run() {
@@ -197,13 +201,15 @@ void Batch::read_problem(const std::string& text, const std::string& file) {
 
 void Batch::decide(const std::string& text, const std::optional<std::string>& file, std::size_t line,
                    std::optional<Problem_source> problem) {
-  Prove_outcome o = decide_line(text, m_how, [&](const Structure& s, const Search_request& r) { return m_race.run(s, r); });
+  m_last.reset();  // what the last line's search built, freed before this one's clock starts
+  Prove_outcome& o = m_last.emplace(
+      decide_line(text, m_how, [&](const Structure& s, const Search_request& r) { return m_race.run(s, r); }));
   o.file = file;
   o.line = line;
   o.problem = std::move(problem);
   tally(o);
   write(o);
-}  // the searches' memory is freed here, after the verdict is out
+}
 
 void Batch::tally(const Prove_outcome& o) {
   m_bad_input |= !o.reading.structure;
@@ -236,13 +242,15 @@ void Batch::write(const Prove_outcome& o) {
 
 int run_prove(const Prove_options& options, std::istream& in, std::ostream& out, std::ostream& notes,
               const std::filesystem::path& folder) {
-  Batch batch(options, in, out, notes, folder);
+  auto batch = std::make_unique<Batch>(options, in, out, notes, folder);
+  int status = 4;
   try {
-    batch.run();
+    batch->run();
+    status = batch->status();
   } catch (const Output_failed&) {
-    return 4;
   }
-  return batch.status();
+  if (options.left_to_exit) batch.release();  // its memory and the lanes' threads end with the process
+  return status;
 }
 
 }  // namespace Prove

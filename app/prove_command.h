@@ -35,6 +35,9 @@ struct Prove_options {
   std::function<void()> on_line;   // called after each line of the input that is decided
   Options search;                  // the prover's numbers and switches (QUILLET_OPTIONS)
   bool list_options = false;       // print the table of those instead (--options)
+  // What the run built is left as it is, for the process to end at once after it (without freeing
+  // what a long search built, or waiting for the lanes to).
+  bool left_to_exit = false;
 };
 
 // Decides each line, a structure or a formula, and prints a verdict line, "derivable", "not derivable"
