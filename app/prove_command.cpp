@@ -59,20 +59,20 @@ void write_text(Console& io, const Prove_outcome& o) {
   if (o.reason) io.write(*o.reason + "\n");
   if (std::optional<std::string> status = status_line(o)) io.write(*status + "\n");
   if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
-  if (o.verdict == Verdict::Derivable) print_derivation(io, o.history);
+  if (derivation_built(o)) print_derivation(io, o.history);
 }
 
 void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + given(o) + "\n"); }
 
 // Only the lines to type go to the output; what else there is to say goes aside.
 void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
-  if (o.verdict == Verdict::Derivable) {
+  if (derivation_built(o)) {
     for (const std::string& line : answer_lines(o)) io.write(line + "\n");
     if (std::optional<std::string> note = flat_note(o)) aside.write(*note + "\n");
     return;
   }
   aside.write((o.reading.structure ? verdict_word(o) + "\t" + given(o) : syntax_error_line(o)) + "\n");
-  if (o.reading.structure && o.verdict == Verdict::Unknown && o.reason) aside.write(*o.reason + "\n");
+  if (o.reading.structure && o.verdict != Verdict::Not_derivable && o.reason) aside.write(*o.reason + "\n");
 }
 
 bool is_comment_or_blank(const std::string& line) {
@@ -228,7 +228,12 @@ void Batch::write(const Prove_outcome& o) {
     write_text(m_io, o);
   if ((m_options.latex || m_options.svg) && o.verdict == Verdict::Derivable && o.reading.structure) {
     m_exports.source = origin_of(o);
-    m_unwritten |= !export_proof(confirm(), o.history, m_exports);
+    if (derivation_built(o)) {
+      m_unwritten |= !export_proof(confirm(), o.history, m_exports);
+    } else {
+      confirm().write("\nThe proof of " + m_exports.source + " is not written: " + *o.reason + ".\n\n");
+      m_unwritten = true;
+    }
   }
   m_io.flush();
   try {

@@ -74,6 +74,8 @@ class Decider {
     }
     if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o);
     if (o.verdict == Verdict::Unknown) o.reason = limit_text(o.limit, m_options);
+    if (o.verdict == Verdict::Derivable && o.limit != Limit::None)
+      o.reason = "its derivation was not built: " + limit_text(o.limit, m_options);
     o.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return o;
   }
@@ -90,7 +92,7 @@ class Decider {
     o.verdict = found.verdict;
     o.limit = found.limit;
     o.scratch.push_back(std::move(found.scratch));
-    if (found.verdict != Verdict::Derivable || !with_moves()) return;
+    if (found.verdict != Verdict::Derivable || !with_moves() || found.limit != Limit::None) return;
     o.moves = std::move(found.moves);
     o.history = history_of(start, o.moves);
     bool as_given = !o.reading.formula && structural_equal(start, *o.reading.structure);
@@ -112,7 +114,7 @@ class Decider {
     const Structure& flat = *o.decided;
     Clock::time_point began = Clock::now();
     Search_result found = search(flat, deadline);
-    if (found.verdict != Verdict::Derivable || !with_moves() || structural_equal(flat, typed)) {
+    if (found.verdict != Verdict::Derivable || !with_moves() || found.limit != Limit::None || structural_equal(flat, typed)) {
       take(o, std::move(found), flat);
       return;
     }
@@ -153,6 +155,10 @@ class Decider {
 
 Prove_outcome decide_line(const std::string& text, const Decide_options& options, const Searcher& search) {
   return Decider(options, search).decide(text);
+}
+
+bool derivation_built(const Prove_outcome& o) {
+  return o.reading.structure && o.verdict == Verdict::Derivable && o.limit == Limit::None;
 }
 
 std::string verdict_word(const Prove_outcome& o) {

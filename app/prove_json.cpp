@@ -50,7 +50,7 @@ std::string json_line(const Prove_outcome& o) {
     line["agrees"] = a == Agreement::Untold ? json(nullptr) : json(a == Agreement::Agrees);
   }
   line["seconds"] = o.seconds;
-  if (o.reading.structure && o.verdict == Verdict::Derivable) {
+  if (derivation_built(o)) {
     line["derivation"] = derivation(o);
     line["answers"] = answer_lines(o);
   }

@@ -32,8 +32,11 @@ struct Prove_outcome {           // what `prove` found about one line
   Reading reading;               // the structure typed or the formula's, or where the line went wrong
   std::optional<Structure> decided;  // the structure whose verdict is given: the flat form, or as typed
   Verdict verdict = Verdict::Unknown;
-  Limit limit = Limit::None;     // for an unknown verdict: the limit that stopped the search
-  // For a structure not derivable, when cheap to tell; for an unknown verdict, the limit that stopped it.
+  // For an unknown verdict, the limit that stopped the search; for a derivable one whose derivation
+  // was wanted, the limit that stopped building it (see derivation_built()).
+  Limit limit = Limit::None;
+  // For a structure not derivable, when cheap to tell; for an unknown verdict, or a derivable one
+  // without its derivation, the limit that stopped it.
   std::optional<std::string> reason;
   std::optional<Structure> flat_hint;  // as typed only: not derivable as typed, but its flat form is
   Flat_start flat_start = Flat_start::No;
@@ -63,6 +66,7 @@ struct Decide_options {
 Prove_outcome decide_line(const std::string& text, const Decide_options& options, const Searcher& search);
 
 std::string verdict_word(const Prove_outcome& outcome);  // "derivable", "not derivable", "unknown", "syntax error"
+bool derivation_built(const Prove_outcome& outcome);     // derivable, with the derivation that was wanted
 // For a problem whose file states its status: whether the verdict agrees with it.
 enum class Agreement { Agrees, Disagrees, Untold };  // untold: no status stated, or no verdict
 Agreement agreement(const Prove_outcome& outcome);

@@ -30,11 +30,17 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     claim();
     return Search_result{Verdict::Not_derivable, {}};
   };
+  bool claimed = false;  // the verdict is out: a limit met while building the moves leaves it
+  auto derived = [&] {
+    claim();
+    claimed = true;
+  };
+  auto stopped = [&](Limit limit) { return Search_result{claimed ? Verdict::Derivable : Verdict::Unknown, {}, limit}; };
   try {
     bool provable_form = !has_negated_bot(typed);
     if (provable_form && is_canonical(typed)) {
       if (prover.derivable(typed) == Verdict::Not_derivable) return refuted();
-      claim();
+      derived();
       if (!wants_moves(request.want)) return {Verdict::Derivable, {}};
       return {Verdict::Derivable, canonical_derivation(prover, typed, request.want)};
     }
@@ -43,7 +49,7 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     if (provable_form && prover.derivable(flat_form(typed, [&] { prover.check_time(); })) == Verdict::Not_derivable) return refuted();
     Choice_search& searcher = scratch.searcher.emplace(prover, request.want);
     if (searcher.derivable(typed) == Verdict::Not_derivable) return refuted();
-    claim();
+    derived();
     if (!wants_moves(request.want)) return {Verdict::Derivable, {}};
     std::vector<Move> moves = searcher.derivation(typed);
     Structure reached = moves.empty() ? typed : moves.back().result;
@@ -53,9 +59,9 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
     }
     return {Verdict::Derivable, moves};
   } catch (const Out_of_time&) {
-    return {Verdict::Unknown, {}, Limit::Time};
+    return stopped(Limit::Time);
   } catch (const Out_of_memory&) {
-    return {Verdict::Unknown, {}, Limit::Memory};
+    return stopped(Limit::Memory);
   }
 }
 

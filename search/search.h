@@ -23,15 +23,14 @@ enum class Limit { None, Time, Memory };  // none (a verdict), the deadline (or 
 struct Search_result {
   Verdict verdict;
   std::vector<Move> moves;  // for a derivable structure: from the typed structure to the unit
-  Limit limit = Limit::None;  // for Unknown: which limit stopped the search
+  // For Unknown: which limit stopped the search. For Derivable with moves wanted: which stopped
+  // building them, the moves then missing.
+  Limit limit = Limit::None;
   // What the search built, which the moves may share: freed with the result, so that a caller can
   // give the verdict before the time that takes (a long search builds much). Its structures belong
   // to the thread that searched, as the moves do.
   std::shared_ptr<void> scratch = nullptr;
 };
-
-// The measure M, an invariant every rule keeps, which is 1 for the unit (balanced() is the other).
-long twice_measure(const Structure& s);  // 2M: 1 -> 2, bot -> 0, -bot -> 2, other atoms 1, times of k: sum - 2(k-1)
 
 // Decides whether the dialogue's choices take the typed (sorted) structure to the unit 1, and finds
 // them when the request wants them. A flat structure without -bot is decided in the sequent calculus

@@ -144,7 +144,7 @@ val prove(const std::string& line, double seconds) {
     out.set("structure", Types::to_console(typed));
     if (o.reason) out.set("reason", *o.reason);
     if (std::optional<std::string> note = flat_note(o)) out.set("note", *note);
-    if (o.verdict == Verdict::Derivable) {
+    if (derivation_built(o)) {
       const Structure& start = o.history.steps.front().structure;
       out.set("asTyped", structural_equal(start, typed));
       out.set("start", Types::to_console_line(start));
