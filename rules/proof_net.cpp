@@ -24,6 +24,8 @@ const Rule& rule_labelled(const std::string& label) {
 }
 
 void sort_net(Net& net) {
+  for (auto& [x, y] : net.links)
+    if (y < x) std::swap(x, y);
   std::sort(net.links.begin(), net.links.end());
   std::sort(net.ones.begin(), net.ones.end());
   std::sort(net.jumps.begin(), net.jumps.end());
