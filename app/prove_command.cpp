@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/prove_json.h"
+#include "app/prove_net.h"
 #include "app/prove_outcome.h"
 #include "app/race.h"
 #include "dialogue/derivation.h"
@@ -48,7 +49,7 @@ std::optional<std::string> status_line(const Prove_outcome& o) {
 }
 
 // The default output: the verdict, then the derivation or the reason.
-void write_text(Console& io, const Prove_outcome& o) {
+void write_text(Console& io, const Prove_outcome& o, bool with_net) {
   if (!o.reading.structure) {
     io.write(syntax_error_line(o) + "\n");
     return;
@@ -60,6 +61,7 @@ void write_text(Console& io, const Prove_outcome& o) {
   if (std::optional<std::string> status = status_line(o)) io.write(*status + "\n");
   if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
   if (derivation_built(o)) print_derivation(io, o.history);
+  if (std::optional<Net> net = with_net ? net_of(o) : std::nullopt) io.write(net_line(o, *net) + "\n");
 }
 
 void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + given(o) + "\n"); }
@@ -101,7 +103,7 @@ class Batch {
               .max_depth = options.max_depth,
               .as_typed = options.as_typed,
               .want = options.answers || options.json                  ? Want::Numbered_moves
-                      : !options.brief || options.latex || options.svg ? Want::Moves
+                      : !options.brief || options.latex || options.svg || options.net ? Want::Moves
                                                                        : Want::Verdict,
               .explain = !options.brief,
               .search = options.search} {}
@@ -219,13 +221,13 @@ void Batch::tally(const Prove_outcome& o) {
 
 void Batch::write(const Prove_outcome& o) {
   if (m_options.json)
-    m_io.write(json_line(o) + "\n");
+    m_io.write(json_line(o, m_options.net) + "\n");
   else if (m_options.answers)
     write_answers(m_io, m_aside, o);
   else if (m_options.brief)
     write_brief(m_io, o);
   else
-    write_text(m_io, o);
+    write_text(m_io, o, m_options.net);
   if ((m_options.latex || m_options.svg) && o.verdict == Verdict::Derivable && o.reading.structure) {
     m_exports.source = origin_of(o);
     if (derivation_built(o)) {

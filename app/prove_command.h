@@ -29,6 +29,7 @@ struct Prove_options {
   bool help = false;               // print prove's help instead
   bool version = false;            // print the version instead
   bool as_typed = false;           // decide the dialogue's choices from the structure as typed, not its flat form
+  bool net = false;                // with each derivation, its proof net
   double timeout_seconds = 10;     // per structure; infinity for none
   std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once
   std::vector<Prove_input> inputs;  // none: one line to decide per line of the input

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/prove_net.h"
 #include "rules/menu.h"
 #include "types/console.h"
 
@@ -30,7 +31,7 @@ json derivation(const Prove_outcome& o) {
 
 }  // namespace
 
-std::string json_line(const Prove_outcome& o) {
+std::string json_line(const Prove_outcome& o, bool with_net) {
   json line = {{"input", o.input}, {"file", o.file ? json(*o.file) : json(nullptr)}, {"line", o.line},
                {"notation", o.reading.formula ? "formula" : "structure"}};
   line["verdict"] = verdict_word(o);
@@ -53,6 +54,8 @@ std::string json_line(const Prove_outcome& o) {
   if (derivation_built(o)) {
     line["derivation"] = derivation(o);
     line["answers"] = answer_lines(o);
+    if (std::optional<Net> net = with_net ? net_of(o) : std::nullopt)
+      line["net"] = {{"links", net->links}, {"ones", net->ones}, {"jumps", net->jumps}};
   }
   // A line that is not UTF-8 is kept readable: its stray bytes become U+FFFD.
   return line.dump(-1, ' ', false, json::error_handler_t::replace);

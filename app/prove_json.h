@@ -10,7 +10,8 @@ namespace Prove {
 // (the one decided), "verdict", "reason", "note" (why the derivation starts flat), "seconds", and for
 // a derivable one "derivation" (its steps from the conclusion up: "rule", "choice" in the menu,
 // "instance" in the listing, "offered", "structure" reached) and "answers" (the lines to type); for
-// a line that is neither a structure nor a formula, "column" and "expected".
-std::string json_line(const Prove_outcome& outcome);
+// a line that is neither a structure nor a formula, "column" and "expected". With `with_net`, a
+// derivable one's "net": "links" and "jumps" as pairs of leaves, "ones", the leaves of "structure".
+std::string json_line(const Prove_outcome& outcome, bool with_net = false);
 
 }  // namespace Prove

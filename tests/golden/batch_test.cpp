@@ -135,4 +135,28 @@ TEST_F(Cli, AProblemIsKnownByItsFirstStatement) {
   EXPECT_NE(piped.out.find("status Theorem: the verdict disagrees\n"), std::string::npos) << piped.out;
 }
 
+// --net: after each derivation its proof net, the leaves numbered in the structure decided; the JSON
+// holds the same as "net", and only when asked.
+TEST_F(Cli, TheNetOfEachDerivation) {
+  struct Case {
+    std::string line, text, json;
+  };
+  const Case cases[] = {
+      {"[ a | b | 1 | ( -a * -b * bot ) ]", "net: links 2-4 3-5; ones 1; jumps 6>1",
+       R"({"links": [[2, 4], [3, 5]], "ones": [1], "jumps": [[6, 1]]})"},
+      {"a -o a", "net: links 1-2; ones; jumps", R"({"links": [[1, 2]], "ones": [], "jumps": []})"},
+      {"[ bot | [ -a | a ] ]", "net on [ -a  | a  | bot ]: links 1-2; ones; jumps 3>1",  // derived as typed
+       R"({"links": [[1, 2]], "ones": [], "jumps": [[3, 1]]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string out = run({"prove", "--net", c.line}).out;
+    EXPECT_NE(out.find("\n\n" + c.text + "\n"), std::string::npos) << out;
+    std::vector<nlohmann::json> objects = objects_of(run({"prove", "--net", "--json", c.line}).out);
+    ASSERT_EQ(objects.size(), 1U);
+    EXPECT_EQ(objects[0]["net"], nlohmann::json::parse(c.json));
+    EXPECT_FALSE(objects_of(run({"prove", "--json", c.line}).out)[0].contains("net"));
+  }
+}
+
 }  // namespace
