@@ -52,6 +52,7 @@ constexpr std::string_view prove_usage =
     "  --as-typed           decide whether the dialogue's choices take the structure as typed to 1\n"
     "  --net                after each derivation its proof net: net: links 2-4; ones 1; jumps 3>1, the\n"
     "                       leaves of the structure decided numbered from 1 (with --json, \"net\")\n"
+    "  --net-svg            draw each derivation's proof net in proofN-net.svg, under its files' number\n"
     "  --latex              write each derivation to proof1.tex, proof2.tex, ... (the next free names);\n"
     "                       with --answers, --brief or --json the confirmations go to standard error\n"
     "  --latex=ebproof      the same, for the ebproof package (Debian: texlive-science) instead of virginialake\n"

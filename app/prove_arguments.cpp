@@ -16,7 +16,7 @@ bool Prove_options::*flag_of(std::string_view arg) {
   static const std::pair<std::string_view, bool O::*> flags[] = {
       {"--answers", &O::answers}, {"--latex", &O::latex},     {"--svg", &O::svg},   {"--brief", &O::brief},
       {"--json", &O::json},       {"--as-typed", &O::as_typed}, {"--help", &O::help}, {"-h", &O::help},
-      {"--net", &O::net},
+      {"--net", &O::net},         {"--net-svg", &O::net_svg},
       {"--version", &O::version}, {"-V", &O::version},
       {"--options", &O::list_options},  // not in the help: the prover's numbers, for tuning
   };

@@ -97,14 +97,18 @@ class Batch {
       : m_options(options),
         m_io(in, out),
         m_aside(in, notes),
-        m_exports{folder, 1, options.latex, options.svg, options.latex_style},
+        m_exports{.folder = folder,
+                  .latex = options.latex,
+                  .svg = options.svg,
+                  .latex_style = options.latex_style,
+                  .net_svg = options.net_svg},
         m_race(options.search),
         m_how{.timeout_seconds = options.timeout_seconds,
               .max_depth = options.max_depth,
               .as_typed = options.as_typed,
               .want = options.answers || options.json                  ? Want::Numbered_moves
-                      : !options.brief || options.latex || options.svg || options.net ? Want::Moves
-                                                                       : Want::Verdict,
+                      : !options.brief || options.exports() || options.net ? Want::Moves
+                                                                           : Want::Verdict,
               .explain = !options.brief,
               .search = options.search} {}
 
@@ -228,10 +232,12 @@ void Batch::write(const Prove_outcome& o) {
     write_brief(m_io, o);
   else
     write_text(m_io, o, m_options.net);
-  if ((m_options.latex || m_options.svg) && o.verdict == Verdict::Derivable && o.reading.structure) {
+  if (m_options.exports() && o.verdict == Verdict::Derivable && o.reading.structure) {
     m_exports.source = origin_of(o);
     if (derivation_built(o)) {
-      m_unwritten |= !export_proof(confirm(), o.history, m_exports);
+      std::optional<Net> net;  // on the derivation's conclusion, where the picture draws it
+      if (m_options.net_svg) net = net_of_derivation(o.history);
+      m_unwritten |= !export_proof(confirm(), o.history, m_exports, net ? &*net : nullptr);
     } else {
       confirm().write("\nThe proof of " + m_exports.source + " is not written: " + *o.reason + ".\n\n");
       m_unwritten = true;

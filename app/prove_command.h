@@ -30,6 +30,8 @@ struct Prove_options {
   bool version = false;            // print the version instead
   bool as_typed = false;           // decide the dialogue's choices from the structure as typed, not its flat form
   bool net = false;                // with each derivation, its proof net
+  bool net_svg = false;            // draw each derivation's proof net in proofN-net.svg
+  bool exports() const { return latex || svg || net_svg; }  // some file is written for each derivation
   double timeout_seconds = 10;     // per structure; infinity for none
   std::size_t max_depth = Parser::max_nesting;  // brackets a structure may open at once
   std::vector<Prove_input> inputs;  // none: one line to decide per line of the input

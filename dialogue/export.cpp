@@ -9,32 +9,27 @@
 
 #include "dialogue/latex.h"
 #include "dialogue/latex_ebproof.h"
+#include "dialogue/net_svg.h"
 #include "dialogue/new_file.h"
 #include "dialogue/svg.h"
 
 namespace Prove {
 
-bool export_proof(Console& io, const History& history, Export_target& target) {
-  std::string tex = !target.latex                                  ? std::string()
-                    : target.latex_style == Latex_style::Ebproof ? ebproof_document(history.steps)
-                                                                 : latex_document(history.steps);
-  std::string svg = target.svg ? svg_document(history.steps) : std::string();
-  // proofN.tex and proofN.svg are always of one proof: a number either has is skipped.
-  std::vector<File_text> files;
+namespace {
+
+constexpr std::string_view extensions[] = {".tex", ".svg", "-net.svg"};  // a proof's files, one number for all
+
+// Writes the files under one number free for all of a proof's files, and confirms.
+bool export_files(Console& io, const std::vector<File_text>& files, Export_target& target) {
   std::vector<std::string_view> also_free;
-  if (target.latex)
-    files.push_back({".tex", tex});
-  else
-    also_free.push_back(".tex");
-  if (target.svg)
-    files.push_back({".svg", svg});
-  else
-    also_free.push_back(".svg");
+  for (std::string_view extension : extensions)
+    if (std::none_of(files.begin(), files.end(), [&](const File_text& f) { return f.extension == extension; }))
+      also_free.push_back(extension);
   Written written = write_numbered_files(target.folder, "proof", target.proof_counter, files, also_free);
-  // "the file <proof1.tex>", "the files <proof1.tex> and <proof1.svg>"
+  // "the file <proof1.tex>", "the files <proof1.tex> and <proof1.svg>", "…, <proof1.svg> and …"
   std::string named = files.size() == 1 ? "the file " : "the files ";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0) named += " and ";
+    if (i > 0) named += i + 1 == files.size() ? " and " : ", ";
     named += "<proof" + std::to_string(written.number) + std::string(files[i].extension) + ">";
   }
   std::string proof = target.source.empty() ? "The proof" : "The proof of " + target.source;
@@ -45,6 +40,27 @@ bool export_proof(Console& io, const History& history, Export_target& target) {
   io.write("\n\n" + proof + " is written to " + named + ".\n\n");
   target.proof_counter = written.number + 1;
   return true;
+}
+
+}  // namespace
+
+bool export_proof(Console& io, const History& history, Export_target& target, const Net* net) {
+  std::string tex = !target.latex                                  ? std::string()
+                    : target.latex_style == Latex_style::Ebproof ? ebproof_document(history.steps)
+                                                                 : latex_document(history.steps);
+  std::string svg = target.svg ? svg_document(history.steps) : std::string();
+  bool drawn_net = target.net_svg && net && !history.steps.empty();
+  std::string net_svg = drawn_net ? net_svg_document(history.steps.front().structure, *net) : std::string();
+  std::vector<File_text> files;
+  if (target.latex) files.push_back({".tex", tex});
+  if (target.svg) files.push_back({".svg", svg});
+  if (drawn_net) files.push_back({"-net.svg", net_svg});
+  return export_files(io, files, target);
+}
+
+bool export_net(Console& io, const Structure& s, const Net& net, Export_target& target) {
+  std::string svg = net_svg_document(s, net);
+  return export_files(io, {{"-net.svg", svg}}, target);
 }
 
 void offer_export(Console& io, const History& history, Export_target& target) {

@@ -6,6 +6,7 @@
 
 #include "dialogue/streams.h"
 #include "rules/history.h"
+#include "rules/proof_net.h"
 
 namespace Prove {
 
@@ -18,13 +19,17 @@ struct Export_target {  // where proofs go, in which forms, and the number of th
   bool svg = false;    // proofN.svg, the derivation drawn
   Latex_style latex_style = Latex_style::Virginialake;  // which LaTeX proofN.tex holds
   std::string source = {};  // what the proof is of, named in the confirmations ("line 3 of a.txt"); none in the dialogue
+  bool net_svg = false;     // proofN-net.svg, the proof net drawn, when there is a net
 };
 
-// Writes the derivation to proofN.tex and, or only, proofN.svg, N the counter or the next number
-// whose files do not exist (an existing file is never replaced), confirms on the console naming the
-// files, sets the counter after N and returns true. Files that cannot be written are reported, leave
-// no partial file under their names, keep the counter and return false.
-bool export_proof(Console& io, const History& history, Export_target& target);
+// Writes the derivation to proofN.tex and, or only, proofN.svg, and the net, when given, to
+// proofN-net.svg, N the counter or the next number whose files of all three kinds do not exist (an
+// existing file is never replaced), confirms on the console naming the files, sets the counter after
+// N and returns true. Files that cannot be written are reported, leave no partial file under their
+// names, keep the counter and return false.
+bool export_proof(Console& io, const History& history, Export_target& target, const Net* net = nullptr);
+// The same for the net on s alone: proofN-net.svg, whatever the target's forms.
+bool export_net(Console& io, const Structure& s, const Net& net, Export_target& target);
 void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
 
 }  // namespace Prove

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dialogue/svg_text.h"
 #include "types/notation.h"
 
 namespace Prove {
@@ -11,17 +12,12 @@ using Types::Kind;
 
 namespace {
 
-// Sizes in pixels. Each character gets a cell wider than the advance of the common monospace fonts
-// (0.6 em, 9.6 px; Consolas 0.55 em), each token is centred in its cells, and neighbouring tokens
-// have an empty cell between them: a font a little wider or narrower than assumed moves no token
-// onto another, since no token's width is added to the next one's place.
-constexpr int font_size = 16;
-constexpr int cell = 10;
-constexpr int margin = 16;
+using namespace Drawing;
+
+// Neighbouring tokens have an empty cell between them: a font a little wider or narrower than assumed
+// moves no token onto another, since no token's width is added to the next one's place.
 constexpr int pitch = 32;        // from one structure's baseline to the next one's
-constexpr int bar_height = 14;   // from the baseline up to a negation's bar, above capitals and ascenders
 constexpr int rule_below = 11;   // from the upper structure's baseline down to the rule line
-constexpr int descent = 5;       // below the lowest baseline: descenders and underscores
 constexpr int label_gap = 6;     // between the rule line's end and the rule's name
 constexpr int label_raise = 5;   // the name's baseline under the line, so that it sits level with it
 
@@ -30,17 +26,9 @@ constexpr int label_raise = 5;   // the name's baseline under the line, so that 
 constexpr char token_end = '\x1f', name_mark = '\x01', negated_mark = '\x02', unit_mark = '\x03';
 
 void token_atom(std::string& out, const Structure& atom) {
-  const std::string& name = atom.name();
-  if (atom.kind() == Kind::NegAtom) {  // -bot too: a negated name, as its console form shows it
-    out += negated_mark;
-    out += name;
-  } else if (Types::is_unit_name(name)) {
-    out += unit_mark;
-    out += name == Types::one_name ? Types::one_name : "\u22a5";
-  } else {
-    out += name_mark;
-    out += name;
-  }
+  Glyph glyph = glyph_of(atom);
+  out += glyph.barred ? negated_mark : glyph.italic ? name_mark : unit_mark;
+  out += glyph.text;
   out += token_end;
 }
 
@@ -65,10 +53,6 @@ struct Row {             // where a structure's row goes; its tokens are made ag
   int baseline = 0;
 };
 
-int code_points(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xc0) != 0x80; }));
-}
-
 void lay_out(Tokens& row, const Structure& s) {
   Types::write_structure(row.stream, s, token_notation);
   std::string_view rest = row.stream;
@@ -84,44 +68,22 @@ void lay_out(Tokens& row, const Structure& s) {
   }
 }
 
-void escaped_into(std::string& out, std::string_view text) {
-  for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string_view(&c, 1);
-}
-
-void number_into(std::string& out, std::string_view name, int value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  out += std::to_string(value);
-  out += '"';
-}
-
 // One <text> of the row's italic or upright tokens, each placed by its own x.
 void text_into(std::string& out, const Row& row, const Tokens& tokens, bool italic) {
   bool any = std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& t) { return t.italic == italic; });
   if (!any) return;
-  out += "<text";
-  number_into(out, "y", row.baseline);
-  if (italic) out += " font-style=\"italic\"";
-  out += '>';
-  for (const Token& t : tokens.tokens) {
-    if (t.italic != italic) continue;
-    out += "<tspan";
-    number_into(out, "x", row.left + t.left * cell + t.cells * cell / 2);
-    out += '>';
-    escaped_into(out, t.text);
-    out += "</tspan>";
-  }
+  text_open_into(out, row.baseline, italic);
+  for (const Token& t : tokens.tokens)
+    if (t.italic == italic) tspan_into(out, row.left + t.left * cell + t.cells * cell / 2, t.text);
   out += "</text>\n";
 }
 
-// The bars of the row's negated names, one path; the italic letters lean right, so the bar does too.
+// The bars of the row's negated names, one path.
 void bars_into(std::string& out, const Row& row, const Tokens& tokens) {
   std::string d;
   for (const Token& t : tokens.tokens) {
     if (!t.barred) continue;
-    d += 'M' + std::to_string(row.left + t.left * cell + 1) + ' ' + std::to_string(row.baseline - bar_height);
-    d += 'h' + std::to_string(t.cells * cell);
+    bar_into(d, row.left + t.left * cell, row.baseline, t.cells);
   }
   if (d.empty()) return;
   out += "<path d=\"" + d + "\"/>\n";
@@ -191,13 +153,8 @@ std::string svg_document(const std::vector<Step>& oldest_first) {
   Frame frame = place_rows(oldest_first);
   std::string lines, labels, bars;
   rules_into(lines, labels, frame, oldest_first);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  number_into(out, "width", frame.width);
-  number_into(out, "height", frame.height);
-  out += " viewBox=\"0 0 " + std::to_string(frame.width) + ' ' + std::to_string(frame.height) + "\">\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-  out += "<g font-family=\"monospace\" font-size=\"" + std::to_string(font_size) + "\" fill=\"#000\">\n";
-  out += "<g text-anchor=\"middle\">\n";
+  std::string out;
+  document_open_into(out, frame.width, frame.height);
   for (const Row& row : frame.rows) {
     Tokens tokens;
     lay_out(tokens, *row.s);

@@ -2,11 +2,13 @@
 # Draws proofs (quillet prove --svg, and the dialogue started with --svg) and checks every SVG the
 # tests write or compare, and those of doc/: well-formed XML (xmllint), nothing run or fetched, and
 # rendered by rsvg-convert to a PNG exactly the drawing's size (those of prove also to a PDF). A
-# derivation of more than 200 steps, nested 100 deep, renders too. Arguments: the quillet binary and
-# the source tree. Exits 77 (skipped) when xmllint or rsvg-convert is not installed.
+# derivation of more than 200 steps, nested 100 deep, renders too, and so do the test nets' pictures
+# (nets of 200 and 400 leaves among them). Arguments: the quillet binary, the source tree and the
+# program that draws the test nets. Exits 77 (skipped) when xmllint or rsvg-convert is not installed.
 set -u
 quillet=$(realpath "$1")
 root=$(realpath "$2")
+samples=$(realpath "$3")
 for tool in xmllint rsvg-convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (apt-get install libxml2-utils librsvg2-bin)"
@@ -29,7 +31,7 @@ structures=(
   '[ ( [ -bot | bot ] * Wx~ * [ -_9 | _9 ] ) | -Wx~ ]'
   '( 1 * [ a | -a ] * [ bot | 1 ] )'
 )
-mkdir prove dialogue big
+mkdir prove dialogue big net
 (cd prove && "$quillet" prove --svg --latex -- "${structures[@]}" >out) || fail "quillet prove --svg"
 [ "$(ls prove/*.svg | wc -l)" -eq "${#structures[@]}" ] || fail "prove --svg did not draw every structure"
 printf '[ a | -a ]\n1\ny\n[ b | -b | bot ]\n3\n1\ny\nquit\n' >dialogue/in
@@ -38,6 +40,8 @@ grep -q 'The proof is written to the files <proof2.tex> and <proof2.svg>.' dialo
   fail "the dialogue with --svg does not name both files"
 (cd big && "$quillet" prove --svg -- "$(bash "$root/tests/chain.sh" 100)" >out) || fail "quillet prove on the chain"
 steps=$(grep -c '^<line ' big/proof1.svg)
+"$samples" net || fail "net_svg_samples"
+ls net/*-net.svg >/dev/null 2>&1 || fail "net_svg_samples drew no net"
 [ "$steps" -ge 200 ] || fail "the chain's derivation has $steps steps, not 200"
 
 # The size a PNG's header gives, "WIDTH HEIGHT".
@@ -48,7 +52,7 @@ svg_size() {
     awk -v z="$2" '{ w = $1 * z; h = $2 * z; print (w == int(w) ? w : int(w) + 1), (h == int(h) ? h : int(h) + 1) }'
 }
 checked=0
-for svg in prove/*.svg dialogue/*.svg big/*.svg "$root"/tests/golden/*.files/*.svg "$root"/doc/*.svg; do
+for svg in prove/*.svg dialogue/*.svg big/*.svg net/*.svg "$root"/tests/golden/*.files/*.svg "$root"/doc/*.svg; do
   zoom=1
   [ "$svg" = big/proof1.svg ] && zoom=0.25  # 20,000 pixels wide: drawn at a quarter, in a few seconds
   xmllint --noout "$svg" || fail "$svg is not well-formed XML"
@@ -58,7 +62,7 @@ for svg in prove/*.svg dialogue/*.svg big/*.svg "$root"/tests/golden/*.files/*.s
     fail "$svg: PNG of $(png_size "$work/picture.png"), drawing of $(svg_size "$svg" "$zoom")"
   checked=$((checked + 1))
 done
-for svg in prove/*.svg; do
+for svg in prove/*.svg net/*.svg; do
   rsvg-convert -f pdf -o "$work/proof.pdf" "$svg" && [ "$(head -c 5 "$work/proof.pdf")" = "%PDF-" ] ||
     fail "rsvg-convert -f pdf cannot make a PDF of $svg"
 done

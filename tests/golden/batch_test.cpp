@@ -159,4 +159,16 @@ TEST_F(Cli, TheNetOfEachDerivation) {
   }
 }
 
+// --net-svg draws each derivation's net beside its other files, under one number.
+TEST_F(Cli, TheNetDrawnBesideTheDerivation) {
+  Testing::Outcome o = run({"prove", "--brief", "--net-svg", "--latex", "a -o a", "[ a | b | 1 | ( -a * -b * bot ) ]"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.err.find("The proof of argument 2 is written to the files <proof2.tex> and <proof2-net.svg>."),
+            std::string::npos) << o.err;
+  std::string net = Testing::slurp(folder / "proof2-net.svg");
+  EXPECT_NE(net.find("<svg "), std::string::npos);
+  EXPECT_NE(net.find("\u22a5"), std::string::npos);  // the bot, drawn
+  EXPECT_TRUE(std::filesystem::exists(folder / "proof1-net.svg"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dialogue/svg.h"
 #include "rules/history.h"
 #include "tests/unit/helpers.h"
+#include "tests/unit/svg_reading.h"
 
 namespace {
 
@@ -17,12 +18,9 @@ using Prove::Step;
 using Prove::Structure;
 using Testing::parse;
 
+using Testing::Glyphs;
+
 // What a drawing holds, read back from the document's own elements.
-struct Glyphs {  // one token: its centre, its text, whether it is italic
-  int x;
-  std::string text;
-  bool italic;
-};
 struct Drawing {
   int width = 0, height = 0;
   std::map<int, std::vector<Glyphs>> rows;              // by baseline, left to right
@@ -36,20 +34,11 @@ int number(const std::string& text) { return std::stoi(text); }
 
 Drawing read_drawing(const std::string& svg) {
   Drawing d;
-  std::smatch m;
-  EXPECT_TRUE(std::regex_search(svg, m, std::regex(R"re(<svg [^>]*width="(\d+)" height="(\d+)")re")));
-  d.width = number(m[1]);
-  d.height = number(m[2]);
-  const std::regex text(R"re(<text y="(\d+)"( font-style="italic")?>(.*)</text>)re"), span(R"re(<tspan x="(\d+)">([^<]*)</tspan>)re");
+  std::tie(d.width, d.height) = Testing::svg_size(svg);
+  EXPECT_GT(d.width, 0);
+  d.rows = Testing::svg_rows(svg);
   const std::regex label(R"re(<text x="(\d+)" y="(\d+)">([^<]*)</text>)re"), line(R"re(<line x1="(\d+)" y1="(\d+)" x2="(\d+)" y2="(\d+)"/>)re");
   const std::regex path(R"re(<path d="([^"]*)"/>)re"), bar(R"re(M(\d+) (\d+)h(\d+))re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
-    std::string spans = (*it)[3];
-    for (auto s = std::sregex_iterator(spans.begin(), spans.end(), span); s != std::sregex_iterator(); ++s)
-      d.rows[number((*it)[1])].push_back({number((*s)[1]), (*s)[2], (*it)[2].matched});
-  }
-  for (auto& [y, glyphs] : d.rows)
-    std::sort(glyphs.begin(), glyphs.end(), [](const Glyphs& a, const Glyphs& b) { return a.x < b.x; });
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it) {
     d.labels.push_back({number((*it)[1]), (*it)[3]});
     d.label_baselines.push_back(number((*it)[2]));
