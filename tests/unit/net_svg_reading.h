@@ -86,12 +86,17 @@ inline Picture read_picture(const std::string& svg) {
   std::tie(p.width, p.height) = Testing::svg_size(svg);
   for (const auto& [baseline, glyphs] : Testing::svg_rows(svg))
     for (const Glyphs& g : glyphs) p.texts.push_back({g, baseline, box_of(g, baseline)});
-  const std::regex group(R"re(<g class="(\w+)"[^>]*>([\s\S]*?)</g>)re"), path(R"re(<path d="([^"]*)"/>)re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), group); it != std::sregex_iterator(); ++it) {
-    std::string inside = (*it)[2];
-    p.groups[(*it)[1]];
-    for (auto s = std::sregex_iterator(inside.begin(), inside.end(), path); s != std::sregex_iterator(); ++s)
-      p.groups[(*it)[1]].push_back(shape_of((*s)[1]));
+  // Groups and paths found by plain search: a regex over a big group recurses past the stack.
+  const std::string open = "<g class=\"", path = "<path d=\"";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at)) {
+    std::size_t name_end = svg.find('"', at + open.size()), end = svg.find("</g>", name_end);
+    std::string name = svg.substr(at + open.size(), name_end - at - open.size());
+    std::vector<Shape>& shapes = p.groups[name];
+    for (std::size_t d = svg.find(path, name_end); d < end; d = svg.find(path, d)) {
+      d += path.size();
+      shapes.push_back(shape_of(svg.substr(d, svg.find('"', d) - d)));
+    }
+    at = end;
   }
   return p;
 }

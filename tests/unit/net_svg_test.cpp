@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/large_stack.h"
 #include "dialogue/net_svg.h"
 #include "tests/unit/net_samples.h"
 #include "tests/unit/net_svg_reading.h"
@@ -121,13 +122,17 @@ TEST(NetSvg, HandMadeNetsReadBackWithNothingOverlapping) {
   for (const Testing::Net_sample& sample : Testing::hand_made_nets()) check(sample);
 }
 
+// The pictures are read back with regular expressions, which recurse per character matched: on a
+// large stack, as the sanitizers' frames are big.
 TEST(NetSvg, RandomNetsOfManyLeavesReadBackWithNothingOverlapping) {
-  std::mt19937 random(11);
-  for (int i = 0; i < 12; ++i) check(Testing::random_net(random, i < 6 ? 1 + i * 3 : 200));
+  Prove::run_with_large_stack([] {
+    std::mt19937 random(11);
+    for (int i = 0; i < 12; ++i) check(Testing::random_net(random, i < 6 ? 1 + i * 3 : 200));
+  });
 }
 
 // A leaf's column and the height of an arc depend on the net, never on how many leaves there are.
-TEST(NetSvg, NoShrinkingForWideNets) {
+void no_shrinking_for_wide_nets() {
   std::string small = Prove::net_svg_document(Testing::parse("[ a | -a ]"), {.links = {{1, 2}}, .ones = {}, .jumps = {}});
   std::string wide_line = "[ a | -a";
   for (int i = 0; i < 300; ++i) wide_line += " | b | -b";
@@ -139,6 +144,10 @@ TEST(NetSvg, NoShrinkingForWideNets) {
   EXPECT_EQ(a.groups.at("links")[0].top, b.groups.at("links")[0].top);
   EXPECT_EQ(a.texts.front().baseline, b.texts.front().baseline);
   EXPECT_GT(b.width, 600 * 20);
+}
+
+TEST(NetSvg, NoShrinkingForWideNets) {
+  Prove::run_with_large_stack([] { no_shrinking_for_wide_nets(); });
 }
 
 }  // namespace
