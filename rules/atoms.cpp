@@ -16,6 +16,12 @@ std::vector<Structure> sorted_set(std::vector<Structure> atoms) {
 
 }  // namespace
 
+Structure fresh_atoms(const Structure& s) {
+  return with_atoms_replaced(s, [](const Structure& a) {
+    return a.kind() == Kind::Atom ? Structure::atom(a.name()) : Structure::neg_atom(a.name());
+  });
+}
+
 Structure dual_atom(const Structure& atom) {
   if (atom.kind() == Kind::NegAtom) return Structure::atom(atom.name());
   if (is_one(atom)) return Types::bot();

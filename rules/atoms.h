@@ -53,6 +53,7 @@ Structure with_atoms_replaced(const Structure& s, Replace&& replace) {
   return atoms_replaced(s, changed).value_or(s);
 }
 
+Structure fresh_atoms(const Structure& s);  // s with every atom a node of its own: a node then names one occurrence
 Structure dual_atom(const Structure& atom);                // 1 <-> bot, a -> -a, -a -> a
 std::vector<Structure> atoms_of(const Structure& s);       // the atoms at any depth, sorted, no repeats
 std::vector<Structure> dual_atoms_of(const Structure& s);  // their duals, sorted, no repeats

@@ -14,15 +14,6 @@ using Types::Kind;
 
 namespace {
 
-// The same structure with every atom a node of its own: a node then names one occurrence.
-Structure fresh_atoms(const Structure& s) {
-  if (s.kind() == Kind::Atom) return Structure::atom(s.name());
-  if (s.kind() == Kind::NegAtom) return Structure::neg_atom(s.name());
-  std::vector<Structure> list;
-  for (const Structure& e : s.elements()) list.push_back(fresh_atoms(e));
-  return Structure::compound(s.kind(), std::move(list));
-}
-
 bool find_path(const Structure& s, const Structure& node, Path& path) {
   const auto& list = s.elements();
   for (std::size_t i = 0; i < list.size(); ++i) {
