@@ -19,6 +19,7 @@
 #include "rules/menu.h"
 #include "search/search.h"
 #include "types/console.h"
+#include "web/net_values.h"
 #include "web/values.h"
 
 namespace Prove {
@@ -112,10 +113,25 @@ class Proof {
     return out;
   }
 
+  // The net on the first structure (web/net_values.h): its tree, whether a net makes a proof net of
+  // it, and the derivation a correct one gives, which becomes the proof.
+  val first_tree() const { return tree(first()); }
+  val check(val net) const {
+    return guarded([&] { return net_check_value(first(), net_of_value(net)); });
+  }
+  val derive(val net, double seconds) {
+    return guarded([&] {
+      Structure s = first();
+      m_listed.clear();
+      return net_derivation_value(s, net_of_value(net), seconds, m_history);
+    });
+  }
+
   std::string latex() const { return latex_document(m_history.steps); }
   std::string svg() const { return svg_document(m_history.steps); }
 
  private:
+  const Structure& first() const { return m_history.steps.front().structure; }
   const Choice& listed(int number) const {
     if (number < 1 || static_cast<std::size_t>(number) > m_listed.size()) throw std::invalid_argument("no such choice");
     return m_listed[number - 1];
@@ -130,10 +146,14 @@ class Proof {
 // Decides a line as `quillet prove` does (decide_line), on one lane. Gives {verdict, structure,
 // reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
 // that is neither, {message}.
+Prove_outcome decided(const std::string& line, double seconds, Want want) {
+  Decide_options options{.timeout_seconds = seconds, .max_depth = page_nesting, .want = want};
+  return decide_line(line, options, Searcher(search));  // on one lane
+}
+
 val prove(const std::string& line, double seconds) {
   return guarded([&] {
-    Decide_options options{.timeout_seconds = seconds, .max_depth = page_nesting, .want = Want::Numbered_moves};
-    Prove_outcome o = decide_line(line, options, Searcher(search));  // on one lane
+    Prove_outcome o = decided(line, seconds, Want::Numbered_moves);
     val out = val::object();
     if (!o.reading.structure) {
       out.set("message", where_it_went_wrong(o.reading));
@@ -154,6 +174,11 @@ val prove(const std::string& line, double seconds) {
   });
 }
 
+// The verdict and the net of a derivable line's derivation (net_outcome_value).
+val prove_net(const std::string& line, double seconds) {
+  return guarded([&] { return net_outcome_value(decided(line, seconds, Want::Moves)); });
+}
+
 }  // namespace Prove
 
 EMSCRIPTEN_BINDINGS(quillet) {
@@ -170,6 +195,10 @@ EMSCRIPTEN_BINDINGS(quillet) {
       .function("backtrack", &Prove::Proof::backtrack)
       .function("steps", &Prove::Proof::steps)
       .function("latex", &Prove::Proof::latex)
-      .function("svg", &Prove::Proof::svg);
+      .function("svg", &Prove::Proof::svg)
+      .function("firstTree", &Prove::Proof::first_tree)
+      .function("checkNet", &Prove::Proof::check)
+      .function("derive", &Prove::Proof::derive);
   emscripten::function("prove", &Prove::prove);
+  emscripten::function("proveNet", &Prove::prove_net);
 }

@@ -28,6 +28,7 @@ function start(line) {
   $('proof').hidden = false;
   history.replaceState(null, '', '#' + encodeURIComponent(line));
   refresh(reading.formula ? 'The formula as a structure: ' + reading.line : '');
+  netStarted();
   return true;
 }
 
@@ -45,6 +46,10 @@ document.addEventListener('keydown', (event) => {
     return $('line').focus();
   }
   if (!state.session) return;
+  if (state.netView) {
+    if (netKey(event)) event.preventDefault();
+    return;
+  }
   if (state.listing) {
     if (/^[0-9]$/.test(event.key)) {
       state.typed += event.key;
@@ -75,6 +80,7 @@ document.addEventListener('keydown', (event) => {
   if (menu.rules.has(number) || number === menu.backtrack.number) applyRule(number);
   else if (event.key === 'p') prove();
   else if (event.key === 'n' && state.found) followMove();
+  else if (event.key === 't') showView(true);
   else return;
   event.preventDefault();
 });

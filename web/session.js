@@ -34,6 +34,12 @@
     ['isDone', 'isDone'],
     ['latex', 'latex'],
     ['svg', 'svg'],
+    // The proof net on the first structure (web/net_values.h): its tree, a net's check
+    // ({links, ones, jumps}, leaves numbered from 1 in console order), and the derivation a correct
+    // one gives, which becomes the history.
+    ['firstTree', 'firstTree'],
+    ['checkNet', 'checkNet'],
+    ['derive', 'derive'],
   ])
     Session.prototype[name] = function (...args) { return this.proof[method](...args); };
 

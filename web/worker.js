@@ -6,7 +6,8 @@ const ready = Quillet();
 onmessage = (event) => {
   ready.then((engine) => {
     try {
-      postMessage(engine.prove(event.data.line, event.data.seconds));
+      const { line, seconds, net } = event.data;  // net: the net of the derivation found too
+      postMessage(net ? engine.proveNet(line, seconds) : engine.prove(line, seconds));
     } catch (e) {
       if (!(e instanceof RangeError)) throw e;
       postMessage({ verdict: 'unknown', reason: 'the search needs more stack than the browser gives it (quillet prove has it)', spent: true });
