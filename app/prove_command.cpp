@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/prove_json.h"
+#include "app/prove_text.h"
 #include "app/prove_net.h"
 #include "app/prove_outcome.h"
 #include "app/race.h"
@@ -26,66 +27,9 @@ namespace Prove {
 
 namespace {
 
-// The text with its control bytes, and bytes that are not well-formed UTF-8, shown as \xHH, so that
-// echoing it cannot act on the terminal.
-std::string shown(const std::string& text) { return Lexer::escaped(text); }
-
-// What the line was given as: the line itself, or the problem file it was read from.
-std::string given(const Prove_outcome& o) { return shown(o.problem ? *o.file : o.input); }
-
-std::string syntax_error_line(const Prove_outcome& o) {
-  std::string at = o.problem ? "line " + std::to_string(o.line) + ", " : std::string();
-  return "syntax error at " + at + where_it_went_wrong(o.reading) + ": " + given(o);
-}
-
-// "status Theorem: the verdict agrees", for a problem whose file states one.
-std::optional<std::string> status_line(const Prove_outcome& o) {
-  if (!o.problem || o.problem->status == Parser::Status::Not_stated) return std::nullopt;
-  Agreement a = agreement(o);
-  return "status " + status_word(o.problem->status) + ": " +
-         (a == Agreement::Agrees      ? "the verdict agrees"
-          : a == Agreement::Disagrees ? "the verdict disagrees"
-                                      : "no verdict to compare");
-}
-
-// The default output: the verdict, then the derivation or the reason.
-void write_text(Console& io, const Prove_outcome& o, bool with_net) {
-  if (!o.reading.structure) {
-    io.write(syntax_error_line(o) + "\n");
-    return;
-  }
-  if (o.problem) io.write("problem: " + given(o) + ", conjecture " + shown(o.problem->conjecture) + "\n");
-  if (o.reading.formula) io.write("structure: " + Types::to_console_line(*o.reading.structure) + "\n");
-  io.write(verdict_word(o) + "\n");
-  if (o.reason) io.write(*o.reason + "\n");
-  if (std::optional<std::string> status = status_line(o)) io.write(*status + "\n");
-  if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
-  if (derivation_built(o)) print_derivation(io, o.history);
-  if (std::optional<Net> net = with_net ? net_of(o) : std::nullopt) io.write(net_line(o, *net) + "\n");
-}
-
-void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + given(o) + "\n"); }
-
-// Only the lines to type go to the output; what else there is to say goes aside.
-void write_answers(Console& io, Console& aside, const Prove_outcome& o) {
-  if (derivation_built(o)) {
-    for (const std::string& line : answer_lines(o)) io.write(line + "\n");
-    if (std::optional<std::string> note = flat_note(o)) aside.write(*note + "\n");
-    return;
-  }
-  aside.write((o.reading.structure ? verdict_word(o) + "\t" + given(o) : syntax_error_line(o)) + "\n");
-  if (o.reading.structure && o.verdict != Verdict::Not_derivable && o.reason) aside.write(*o.reason + "\n");
-}
-
 bool is_comment_or_blank(const std::string& line) {
   std::size_t first = line.find_first_not_of(" \t");
   return first == std::string::npos || line[first] == '#' || line[first] == '%';
-}
-
-// Where a line came from, as the export confirmations name it.
-std::string origin_of(const Prove_outcome& o) {
-  if (!o.file) return "argument " + std::to_string(o.line);
-  return "line " + std::to_string(o.line) + " of " + (*o.file == "-" ? std::string("the standard input") : *o.file);
 }
 
 // The lines of one run, decided one by one in the order given, each written out as soon as it is
@@ -178,7 +122,7 @@ void Batch::read_file(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   std::error_code folder;
   if (!file.is_open() || std::filesystem::is_directory(name, folder)) {
-    m_aside.write("quillet: " + name + ": " + std::strerror(file.is_open() ? EISDIR : errno) + "\n");
+    m_aside.write("quillet: " + shown(name) + ": " + std::strerror(file.is_open() ? EISDIR : errno) + "\n");
     m_bad_input = true;
     return;
   }
