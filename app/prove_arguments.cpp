@@ -25,13 +25,16 @@ bool Prove_options::*flag_of(std::string_view arg) {
   return nullptr;
 }
 
-// Seconds within (0, most_timeout_seconds], or 0 or none for no limit: infinity.
+// Seconds within (0, most_timeout_seconds], or 0 or none for no limit: infinity. A decimal number,
+// with an exponent if need be; a value so small it reads as 0 is refused, not taken for none.
 std::optional<double> timeout_of(const std::string& value) {
   if (value == "none") return INFINITY;
-  if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  if (value.empty() || value.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
   char* end = nullptr;
   double seconds = std::strtod(value.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(seconds) || seconds > most_timeout_seconds) return std::nullopt;
+  if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > most_timeout_seconds) return std::nullopt;
+  bool zero = value.substr(0, value.find_first_of("eE")).find_first_of("123456789") == std::string::npos;
+  if (seconds == 0 && !zero) return std::nullopt;
   return seconds == 0 ? INFINITY : seconds;
 }
 

@@ -107,7 +107,9 @@ void Batch::read_lines(const Lexer::Line_source& next, const std::string& file, 
   std::string seen;  // the text so far, should it be a problem
   while (std::optional<Lexer::Line> line = next()) {
     ++number;
-    seen += line->text + "\n";
+    std::size_t start = line->text.find_first_not_of(" \t");
+    bool hash = start != std::string::npos && line->text[start] == '#';
+    seen += (hash ? std::string() : line->text) + "\n";  // a # line is no comment to a problem: kept as a blank one
     if (is_comment_or_blank(line->text)) continue;
     if (std::exchange(first, false) && Parser::is_problem_text("", line->text)) {
       while ((line = next())) seen += line->text + "\n";
@@ -123,10 +125,12 @@ void Batch::read_file(const std::string& name) {
   std::error_code folder;
   if (!file.is_open() || std::filesystem::is_directory(name, folder)) {
     m_aside.write("quillet: " + shown(name) + ": " + std::strerror(file.is_open() ? EISDIR : errno) + "\n");
+    m_aside.flush();
     m_bad_input = true;
     return;
   }
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a byte-order mark, as editors write
   if (Parser::is_problem_text(name, text)) return read_problem(text, name);
   std::istringstream lines(text);
   read_lines(Lexer::lines_of(lines), name, false);

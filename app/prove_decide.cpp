@@ -45,8 +45,11 @@ std::string number_text(double x) {
 
 // Which limit stopped a search, with its figure.
 std::string limit_text(Limit limit, const Decide_options& options) {
-  if (limit == Limit::Memory)
-    return "the memory bound of " + std::to_string(formula_memory(options.search) >> 20) + " MB was reached";
+  if (limit == Limit::Memory) {
+    std::size_t bytes = formula_memory(options.search);
+    return "the memory bound of " + (bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes") +
+           " was reached";
+  }
   return "the time limit of " + number_text(options.timeout_seconds) + " s ran out";
 }
 
@@ -72,7 +75,7 @@ class Decider {
     } else {
       decide_flat(o, typed, deadline);
     }
-    if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o);
+    if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o, deadline);
     if (o.verdict == Verdict::Unknown) o.reason = limit_text(o.limit, m_options);
     if (o.verdict == Verdict::Derivable && o.limit != Limit::None)
       o.reason = "its derivation was not built: " + limit_text(o.limit, m_options);
@@ -136,15 +139,19 @@ class Decider {
   }
 
   // The reason, when cheap to tell; as typed, also whether the flat form would be derivable.
-  void explain(Prove_outcome& o) {
-    if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline_after(m_options.timeout_seconds), m_options.search))
+  void explain(Prove_outcome& o, Clock::time_point deadline) {
+    if (std::optional<Reason> why = why_not_derivable(*o.decided, deadline, m_options.search))
       o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
     if (!m_options.as_typed || !has_unit_invariants(typed)) return;  // the flat form has the same counts
-    Structure flat = flat_form(typed);
-    if (!structural_equal(flat, typed) &&
-        search(flat, deadline_after(m_options.timeout_seconds), Want::Verdict).verdict == Verdict::Derivable)
-      o.flat_hint = flat;
+    try {
+      Structure flat = flat_form(typed, [&] {
+        if (Clock::now() > deadline) throw Out_of_time{};
+      });
+      if (!structural_equal(flat, typed) && search(flat, deadline, Want::Verdict).verdict == Verdict::Derivable)
+        o.flat_hint = flat;
+    } catch (const Out_of_time&) {  // no hint in time
+    }
   }
 
   const Decide_options& m_options;

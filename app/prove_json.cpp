@@ -44,7 +44,8 @@ std::string json_line(const Prove_outcome& o, bool with_net) {
     line["note"] = optional_text(flat_note(o));
   }
   if (o.problem) {
-    line["problem"] = o.problem->conjecture;
+    line["problem"] = o.problem->conjecture.empty() ? json(nullptr) : json(o.problem->conjecture);
+    if (!o.reading.structure) line["input"] = nullptr;  // a problem that does not read has no line
     std::string status = status_word(o.problem->status);
     line["status"] = status.empty() ? json(nullptr) : json(status);
     Agreement a = agreement(o);

@@ -70,7 +70,12 @@ Search_result search_in(Scratch& scratch, const Structure& typed, const Search_r
 Search_result search(const Structure& typed, const Search_request& request) {
   if (is_one(typed)) return {Verdict::Derivable, {Move{backtrack_choice, 0, 0, typed}}};
   if (!has_unit_invariants(typed)) return {Verdict::Not_derivable, {}};
-  auto scratch = std::make_shared<Scratch>(request);
+  std::shared_ptr<Scratch> scratch;
+  try {
+    scratch = std::make_shared<Scratch>(request);  // the units interned: past a tiny bound, already too much
+  } catch (const Out_of_memory&) {
+    return {Verdict::Unknown, {}, Limit::Memory};
+  }
   Search_result result = search_in(*scratch, typed, request);
   result.scratch = std::move(scratch);
   return result;

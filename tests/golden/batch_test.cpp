@@ -1,6 +1,7 @@
 // prove as a script drives it: options told from lines, problem files, limits, and exit statuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -36,6 +37,9 @@ TEST_F(Cli, OptionsAreToldFromLinesToDecide) {
       {{"prove", "--brief", "--timeout=none", "a -o a"}, 0, "derivable\ta -o a\n", ""},
       {{"prove", "--brief", "--timeout", "604800", "a -o a"}, 0, "derivable\ta -o a\n", ""},
       {{"prove", "-f"}, 2, "", "-f needs a file"},
+      {{"prove", "-f", "missing.txt"}, 2, "", "quillet: missing.txt: No such file"},  // said though nothing follows
+      {{"prove", "--brief", "--timeout", "1e3", "a -o a"}, 0, "derivable\ta -o a\n", ""},
+      {{"prove", "--brief", "--timeout", "1e-400", "a -o a"}, 2, "", "not '1e-400'"},  // reads as 0: no "none" by mistake
       {{"prove", "--latex=tikz", "a -o a"}, 2, "", "--latex= takes ebproof, not 'tikz'"},
       {{"prove", "--brief", "-f", "missing.txt", "a -o a"}, 2, "derivable\ta -o a\n", "quillet: missing.txt: No such file"},
   };
@@ -126,6 +130,10 @@ TEST_F(Cli, AProblemIsKnownByItsFirstStatement) {
   std::ofstream(folder / "claim.txt") << problem;
   Testing::Outcome file = run({"prove", "--brief", "-f", "claim.txt"});
   EXPECT_EQ(file.out, "not derivable\tclaim.txt\n");
+  Testing::Outcome hashed = run({"prove", "--brief", "-"}, "# a comment the line files allow\n" + problem);
+  EXPECT_EQ(hashed.out, "not derivable\t-\n");
+  std::ofstream(folder / "marked.txt") << "\xEF\xBB\xBF" << "a -o a\n";  // a byte-order mark first
+  EXPECT_EQ(run({"prove", "--brief", "-f", "marked.txt"}).out, "derivable\ta -o a\n");
   Testing::Outcome line = run({"prove", "--brief", "claim.txt"});
   EXPECT_EQ(line.out, "syntax error\tclaim.txt\n");
   EXPECT_NE(line.err.find("'claim.txt' is decided as a line; -f claim.txt reads the file"), std::string::npos);
@@ -169,6 +177,15 @@ TEST_F(Cli, TheNetDrawnBesideTheDerivation) {
   EXPECT_NE(net.find("<svg "), std::string::npos);
   EXPECT_NE(net.find("\u22a5"), std::string::npos);  // the bot, drawn
   EXPECT_TRUE(std::filesystem::exists(folder / "proof1-net.svg"));
+}
+
+// A memory bound too small for anything is unknown at once, its figure named, never an abort.
+TEST_F(Cli, ATinyMemoryBoundIsUnknown) {
+  setenv("QUILLET_OPTIONS", "least_formula_memory=100,memory=0", 1);
+  Testing::Outcome o = run({"prove", "[ a | -a ]"});
+  unsetenv("QUILLET_OPTIONS");
+  EXPECT_EQ(o.status, 3);
+  EXPECT_EQ(o.out, "unknown\nthe memory bound of 100 bytes was reached\n");
 }
 
 }  // namespace
