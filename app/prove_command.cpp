@@ -20,6 +20,7 @@
 #include "dialogue/streams.h"
 #include "lexer/lexer.h"
 #include "rules/history.h"
+#include "search/formulas.h"
 #include "search/search.h"
 #include "types/console.h"
 
@@ -45,7 +46,8 @@ class Batch {
                   .latex = options.latex,
                   .svg = options.svg,
                   .latex_style = options.latex_style,
-                  .net_svg = options.net_svg},
+                  .net_svg = options.net_svg,
+                  .most_bytes = formula_memory(options.search)},
         m_race(options.search),
         m_how{.timeout_seconds = options.timeout_seconds,
               .max_depth = options.max_depth,

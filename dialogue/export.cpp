@@ -44,7 +44,27 @@ bool export_files(Console& io, const std::vector<File_text>& files, Export_targe
 
 }  // namespace
 
+namespace {
+
+// About the bytes the files of a derivation take: each node of each step drawn takes a few dozen
+// (measured: 56 a node in the drawing, less in the LaTeX).
+constexpr std::size_t bytes_per_node = 64;
+
+std::size_t nodes_drawn(const History& history) {
+  std::size_t nodes = 0;
+  for (const Step& step : history.steps) nodes += step.structure.size();
+  return nodes;
+}
+
+}  // namespace
+
 bool export_proof(Console& io, const History& history, Export_target& target, const Net* net) {
+  if (target.most_bytes > 0 && nodes_drawn(history) > target.most_bytes / bytes_per_node) {
+    std::string proof = target.source.empty() ? "The proof" : "The proof of " + target.source;
+    io.write("\n" + proof + " is not written: its files would take more than " + std::to_string(target.most_bytes >> 20) +
+             " MB.\n\n");
+    return false;
+  }
   std::string tex = !target.latex                                  ? std::string()
                     : target.latex_style == Latex_style::Ebproof ? ebproof_document(history.steps)
                                                                  : latex_document(history.steps);

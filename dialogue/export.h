@@ -20,6 +20,9 @@ struct Export_target {  // where proofs go, in which forms, and the number of th
   Latex_style latex_style = Latex_style::Virginialake;  // which LaTeX proofN.tex holds
   std::string source = {};  // what the proof is of, named in the confirmations ("line 3 of a.txt"); none in the dialogue
   bool net_svg = false;     // proofN-net.svg, the proof net drawn, when there is a net
+  // The most bytes the files of one proof may take, about (0: no bound): past it none is written.
+  // A derivation of n steps of structures of n nodes draws n squared of them.
+  std::size_t most_bytes = 0;
 };
 
 // Writes the derivation to proofN.tex and, or only, proofN.svg, and the net, when given, to

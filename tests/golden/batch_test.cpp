@@ -188,4 +188,19 @@ TEST_F(Cli, ATinyMemoryBoundIsUnknown) {
   EXPECT_EQ(o.out, "unknown\nthe memory bound of 100 bytes was reached\n");
 }
 
+// An export bigger than the memory bound is not written, and says so: a derivation of n steps of
+// n nodes each draws n squared.
+TEST_F(Cli, AnExportPastTheMemoryBoundIsNotWritten) {
+  std::string chain = "[ a | -a ]";
+  for (int i = 0; i < 300; ++i) chain = "[ bot | " + chain + " ]";
+  setenv("QUILLET_OPTIONS", "least_formula_memory=1048576,memory=0", 1);
+  Testing::Outcome o = run({"prove", "--brief", "--svg", chain});
+  unsetenv("QUILLET_OPTIONS");
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(o.out, "derivable\t" + chain + "\n");
+  EXPECT_NE(o.err.find("The proof of argument 1 is not written: its files would take more than 1 MB."), std::string::npos)
+      << o.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "proof1.svg"));
+}
+
 }  // namespace
