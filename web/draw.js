@@ -79,7 +79,23 @@ function drawDerivation() {
   $('derivation').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
 }
 
+// The derivation's step (0: the line's structure) whose row of the engine's drawing the event is on,
+// the newest on top; -1 when none. A row reaches from its baseline's rule line above to a third of a
+// row under it, where the rule below it is drawn.
+function derivationRowAt(event) {
+  const svg = $('derivation').querySelector('svg');
+  if (!svg) return -1;
+  const box = svg.getBoundingClientRect();
+  const y = (event.clientY - box.top) * svg.viewBox.baseVal.height / box.height;
+  const baselines = [...new Set([...svg.querySelectorAll('g[text-anchor] text')].map((t) => Number(t.getAttribute('y'))))]
+    .sort((a, b) => a - b);
+  const pitch = baselines.length > 1 ? baselines[1] - baselines[0] : box.height;
+  const k = baselines.findIndex((b) => y <= b + pitch / 3);
+  return k < 0 ? -1 : baselines.length - 1 - k;
+}
+
 function refresh(message) {
+  $('hint').hidden = true;
   drawStructure();
   drawDerivation();
   closeListing();

@@ -17,6 +17,7 @@
 #include "rules/choices.h"
 #include "rules/history.h"
 #include "rules/menu.h"
+#include "search/flat_form.h"
 #include "search/search.h"
 #include "types/console.h"
 #include "web/net_values.h"
@@ -29,6 +30,9 @@ namespace {
 // stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
 // both renderers, 5,000 to overflow.
 constexpr std::size_t page_nesting = 2000;
+// Brackets a line may open at once for the page's prover, which recurses deeper per level than the
+// rules: 1,900 levels were measured to overflow it in the Worker, 1,000 to pass.
+constexpr std::size_t prover_nesting = 1000;
 
 const Rule& rule_numbered(int number) {
   if (number < 1 || number >= backtrack_choice) throw std::invalid_argument("not a rule's number");
@@ -58,6 +62,8 @@ class Proof {
   std::string current() const { return Types::to_console(m_history.steps.back().structure); }
   val current_tree() const { return tree(m_history.steps.back().structure); }
   bool is_done() const { return is_one(m_history.steps.back().structure); }
+  // The current structure's flat form as a line to type.
+  std::string flat_line() const { return Types::to_console_line(flat_form(m_history.steps.back().structure)); }
 
   // The choices the dialogue lists for the rule (its menu number), in its order: the paths of each
   // instance's two places (empty for a unit's second place). Their results come one at a time from
@@ -147,7 +153,7 @@ class Proof {
 // reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
 // that is neither, {message}.
 Prove_outcome decided(const std::string& line, double seconds, Want want) {
-  Decide_options options{.timeout_seconds = seconds, .max_depth = page_nesting, .want = want};
+  Decide_options options{.timeout_seconds = seconds, .max_depth = prover_nesting, .want = want};
   return decide_line(line, options, Searcher(search));  // on one lane
 }
 
@@ -189,6 +195,7 @@ EMSCRIPTEN_BINDINGS(quillet) {
       .function("current", &Prove::Proof::current)
       .function("tree", &Prove::Proof::current_tree)
       .function("isDone", &Prove::Proof::is_done)
+      .function("flatLine", &Prove::Proof::flat_line)
       .function("choices", &Prove::Proof::choices)
       .function("result", &Prove::Proof::result)
       .function("apply", &Prove::Proof::apply)

@@ -4,7 +4,7 @@
 // The buttons, from the engine's menu, before the prover's: "N) text", the menu's [dn] as an arrow.
 function drawRuleButtons() {
   const entries = [...menu.rules.values(), menu.backtrack];
-  $('prove').before(...entries.map(({ number, text }) => {
+  $('undo').before(...entries.map(({ number, text }) => {
     const button = document.createElement('button');
     button.dataset.rule = number;
     button.title = number;
@@ -23,8 +23,15 @@ function closeListing() {
   markChoice(-1);
 }
 
+// The rule's choices (its menu number), remembered as the rule of the next step taken.
+function listed(rule) {
+  state.listedRule = rule;
+  return state.session.choices(rule);
+}
+
 function takeChoice(number) {
   state.session.apply(number);
+  stepTaken(state.listedRule, number);
   refresh();
 }
 
@@ -34,18 +41,32 @@ function applyRule(number) {
   state.found = null;
   $('follow').hidden = true;
   if (number === menu.backtrack.number) {
-    refresh(state.session.backtrack() ? '' : 'There is no rule instance to backtrack.');
+    refresh(undo() ? '' : 'There is no rule instance to backtrack.');
     return;
   }
   const rule = menu.rules.get(number);
-  const choices = state.session.choices(number);
-  if (choices.length === 0) return refresh('There are no instances of this rule.');
+  const choices = listed(number);
+  if (choices.length === 0) {
+    refresh('There are no instances of this rule.');
+    return deadEndHint();
+  }
   if (choices.length === 1) {
     takeChoice(1);
     if (!state.session.isDone()) $('status').textContent = 'Applied the only instance of ' + rule.label + '.';
     return;
   }
   showListing(rule, choices);
+}
+
+// At a structure no rule applies to, other than 1: back, or the flat form when the nesting typed is
+// what is stuck.
+function deadEndHint() {
+  if (state.session.isDone() || [...menu.rules.keys()].some((n) => state.session.choices(n).length > 0)) return;
+  const flat = state.session.flatLine();
+  const stuck = flat !== state.session.current().trimEnd();
+  $('hint-text').textContent = 'No rule applies here: backtrack (5), undo (z), or click an earlier structure of the derivation.' +
+    (stuck ? ' Its nesting may be what is stuck: its flat form is ' + flat + '.' : '');
+  showFlatStart(stuck ? { line: flat, moves: null } : null);
 }
 
 // The listing draws only the rows in view (a listing may hold thousands of results, each as long as
@@ -126,18 +147,25 @@ $('choices').addEventListener('mouseleave', () => markChoice(state.selected));
 
 // A click on a part of the structure selects the next choice of the listing that moves or removes
 // it (clicks again go round them); a double click applies the choice selected.
+// The clicks of a double click: the first selects as a click does, the second nothing; the double
+// click then applies the choice shown selected before it, when that one moves the part clicked.
+const touches = (choice, key) => choice.first.join('.') === key || choice.second.join('.') === key;
 $('structure').addEventListener('click', (event) => {
-  if (!state.listing) return;
+  if (!state.listing || event.detail > 1) return;
+  state.selectedBefore = state.selected;
   const part = event.target.closest('[data-path]');
   if (!part) return;
   const key = part.dataset.path;
   const { choices } = state.listing;
-  const touches = (c) => c.first.join('.') === key || c.second.join('.') === key;
   for (let k = 1; k <= choices.length; ++k) {
     const i = (state.selected + k) % choices.length;
-    if (touches(choices[i])) return select(i);
+    if (touches(choices[i], key)) return select(i);
   }
 });
 $('structure').addEventListener('dblclick', (event) => {
-  if (state.listing && state.selected >= 0) takeChoice(state.selected + 1);
+  if (!state.listing || state.selected < 0) return;
+  const part = event.target.closest('[data-path]');
+  const before = state.selectedBefore;
+  const shown = part && before >= 0 && touches(state.listing.choices[before], part.dataset.path) ? before : state.selected;
+  takeChoice(shown + 1);
 });

@@ -32,6 +32,7 @@
     ['apply', 'apply'],          // takes the choice of that listing numbered from 1 as the next step
     ['backtrack', 'backtrack'],  // drops the newest step; false when there is none
     ['isDone', 'isDone'],
+    ['flatLine', 'flatLine'],    // the current structure's flat form, as a line
     ['latex', 'latex'],
     ['svg', 'svg'],
     // The proof net on the first structure (web/net_values.h): its tree, a net's check

@@ -1,7 +1,7 @@
 // The page in headless Chromium (Debian's), opened from file://: typing, proving by clicking and by
-// the keyboard, the derivation and the downloads against the console program's, the prover's Worker
-// with its cancel button, a link holding a structure, the rules' buttons against the console's menu, a
-// listing of a thousand instances, a screenshot, the proof-net view (net_page_test.js).
+// the keyboard, the derivation and the downloads against the console program's, the prover's Worker,
+// a link, the rules' buttons against the console's menu, a listing of a thousand instances, a
+// screenshot, the proof-net view (net_page_test.js), the proof in progress (work_test.js).
 //   node web/test/page_test.js SITE_FOLDER QUILLET_BINARY [--screenshot PNG]
 'use strict';
 const fs = require('fs');
@@ -255,6 +255,7 @@ async function main() {
     }, png.toString('base64'));
     check(colours.distinct > 20 && colours.dark > 0.005, 'the screenshot is not blank: ' + JSON.stringify(colours));
     await require('./net_page_test.js')(page, { pageUrl, check, consoleRun, derivationText });
+    await require('./work_test.js')(page, { pageUrl, check });
     check(errors.length === 0, 'no script errors: ' + JSON.stringify(errors));
   } finally {
     await browser.close();
