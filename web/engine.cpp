@@ -110,13 +110,18 @@ class Proof {
   // [[label, console text], ...], oldest first; the first label is empty.
   val steps() const {
     val out = val::array();
-    for (const Step& step : m_history.steps) {
-      val pair = val::array();
-      pair.call<void>("push", step.label);
-      pair.call<void>("push", Types::to_console(step.structure));
-      out.call<void>("push", pair);
-    }
+    for (std::size_t i = 0; i < m_history.steps.size(); ++i) out.call<void>("push", step(static_cast<int>(i)));
     return out;
+  }
+  int step_count() const { return static_cast<int>(m_history.steps.size()); }
+  // [label, console text] of the step numbered from 0, for drawing one row at a time.
+  val step(int index) const {
+    if (index < 0 || index >= step_count()) val::global("Error").new_(std::string("no such step")).throw_();
+    const Step& s = m_history.steps[index];
+    val pair = val::array();
+    pair.call<void>("push", s.label);
+    pair.call<void>("push", Types::to_console(s.structure));
+    return pair;
   }
 
   // The net on the first structure (web/net_values.h): its tree, whether a net makes a proof net of
@@ -201,6 +206,8 @@ EMSCRIPTEN_BINDINGS(quillet) {
       .function("apply", &Prove::Proof::apply)
       .function("backtrack", &Prove::Proof::backtrack)
       .function("steps", &Prove::Proof::steps)
+      .function("stepCount", &Prove::Proof::step_count)
+      .function("step", &Prove::Proof::step)
       .function("latex", &Prove::Proof::latex)
       .function("svg", &Prove::Proof::svg)
       .function("firstTree", &Prove::Proof::first_tree)

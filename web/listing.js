@@ -19,6 +19,7 @@ function closeListing() {
   state.selected = -1;
   state.typed = '';
   $('listing').hidden = true;
+  $('choice-detail').hidden = true;
   clearMarks('target');
   markChoice(-1);
 }
@@ -70,15 +71,48 @@ function deadEndHint() {
 }
 
 // The listing draws only the rows in view (a listing may hold thousands of results, each as long as
-// the structure), each result asked of the engine when its row is first drawn. A row shows the
-// start of a long result, the whole of it as its tooltip: laying out rows thousands of characters
-// long at every scroll would stall the page.
+// the structure), each result asked of the engine when its row is first drawn. A row holds what fits
+// of a long result from a little before where it differs from the structure; the one hovered or
+// selected is shown whole below, wrapped, what differs marked: laying out rows thousands of
+// characters long at every scroll would stall the page.
 const rowHeight = 24;
-const rowCharacters = 240;
+const listingGlyph = (() => {
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = '15px monospace';
+  return context.measureText('0'.repeat(100)).width / 100;
+})();
+
+// [start, end) of what differs in text from base: their common start and end left out.
+function differing(text, base) {
+  let p = 0;
+  while (p < text.length && p < base.length && text[p] === base[p]) ++p;
+  let s = 0;
+  while (s < text.length - p && s < base.length - p && text[text.length - 1 - s] === base[base.length - 1 - s]) ++s;
+  return [p, text.length - s];
+}
+
+function excerpt(text, base, characters) {
+  if (text.length <= characters) return text;
+  const [p] = differing(text, base);
+  const start = Math.max(0, Math.min(p - Math.floor(characters / 4), text.length - characters));
+  const end = Math.min(text.length, start + characters);
+  return (start > 0 ? '\u2026 ' : '') + text.slice(start, end) + (end < text.length ? ' \u2026' : '');
+}
+
+// The choice's whole result under the listing, what differs from the structure marked.
+function showDetail(index) {
+  const box = $('choice-detail');
+  box.hidden = !state.listing || index < 0;
+  if (box.hidden) return;
+  const text = displayText(resultOf(index)), [p, q] = differing(text, state.listing.base);
+  const mark = document.createElement('mark');
+  mark.textContent = text.slice(p, Math.max(p, q));
+  box.replaceChildren(index + 1 + ') ' + text.slice(0, p), mark, text.slice(Math.max(p, q)));
+}
 
 function showListing(rule, choices) {
   closeListing();
-  state.listing = { rule, choices, results: new Map() };
+  state.listing = { rule, choices, results: new Map(), base: displayText(state.session.current()) };
   $('listing-head').textContent = `${choices.length} instances of ${rule.label}: click one, or one of the marked parts of the structure, or type its number and Enter.`;
   $('rows').style.height = choices.length * rowHeight + 'px';
   $('choices').style.height = Math.min(choices.length * rowHeight + 20, 15 * rowHeight) + 'px';
@@ -102,6 +136,7 @@ function drawRows() {
   const first = Math.max(0, Math.floor(box.scrollTop / rowHeight) - 5);
   const last = Math.min(count, Math.ceil((box.scrollTop + box.clientHeight) / rowHeight) + 5);
   const rows = document.createDocumentFragment();
+  const characters = Math.max(16, Math.floor((box.clientWidth - 6 * listingGlyph) / listingGlyph) - 4);
   for (let i = first; i < last; ++i) {
     const row = document.createElement('div');
     row.className = 'row' + (i === state.selected ? ' selected' : '');
@@ -112,9 +147,7 @@ function drawRows() {
     number.textContent = i + 1 + ')';
     const result = document.createElement('span');
     result.className = 'result';
-    const text = resultOf(i);
-    result.textContent = text.length > rowCharacters ? text.slice(0, rowCharacters) + ' \u2026' : text;
-    if (text.length > rowCharacters) row.title = text;
+    result.textContent = excerpt(displayText(resultOf(i)), state.listing.base, characters);
     row.append(number, result);
     rows.append(row);
   }
@@ -133,6 +166,7 @@ function select(index) {
   }
   drawRows();
   markChoice(index);
+  showDetail(index);
 }
 
 $('choices').addEventListener('click', (event) => {
@@ -141,9 +175,14 @@ $('choices').addEventListener('click', (event) => {
 });
 $('choices').addEventListener('mouseover', (event) => {
   const row = event.target.closest('.row');
-  if (row) markChoice(Number(row.dataset.index));
+  if (!row) return;
+  markChoice(Number(row.dataset.index));
+  showDetail(Number(row.dataset.index));
 });
-$('choices').addEventListener('mouseleave', () => markChoice(state.selected));
+$('choices').addEventListener('mouseleave', () => {
+  markChoice(state.selected);
+  showDetail(state.selected);
+});
 
 // A click on a part of the structure selects the next choice of the listing that moves or removes
 // it (clicks again go round them); a double click applies the choice selected.

@@ -11,6 +11,7 @@ function deriveNet() {
   state.moves = out.moves.filter((m) => menu.rules.has(m.rule)).map((m) => [m.rule, m.number]);
   state.redo = [];
   keepWork();
+  clearDerivation();
   state.found = null;
   $('follow').hidden = true;
   refresh();

@@ -100,7 +100,8 @@ $('flat-start').addEventListener('click', () => {
   $('status').textContent = plural(pending.moves.length, 'step') + ' to 1: take them with "Next step" (n).';
 });
 
-function followMove() {
+// The prover's next step; drawn unless `draw` is false, its word in the status either way.
+function followMove(draw = true) {
   const move = state.found.shift();
   const choices = listed(move.rule);
   if (choices.length !== move.offered || state.session.result(move.number) !== move.result) {
@@ -108,7 +109,9 @@ function followMove() {
     $('follow').hidden = true;
     return ($('status').textContent = 'The listing here differs from the prover\'s: its derivation cannot be followed.');
   }
-  takeChoice(move.number);
+  state.session.apply(move.number);
+  stepTaken(move.rule, move.number);
+  if (draw) refresh();
   $('status').textContent = state.session.isDone() ? 'Done.' :
     `${menu.rules.get(move.rule).label}, instance ${move.number} of ${move.offered}; ${plural(state.found.length, 'step')} left.`;
   if (state.found.length === 0) {
@@ -117,7 +120,19 @@ function followMove() {
   }
 }
 
+// All the steps, 30 ms of them a frame, drawn at the end of each frame's share: the page answers
+// meanwhile, and a step taken by hand, an undo or a new line stops it.
+function followAll() {
+  const found = state.found;
+  const share = () => {
+    if (state.found !== found) return;
+    const began = performance.now();
+    while (state.found === found && performance.now() - began < 30) followMove(false);
+    refresh($('status').textContent);
+    if (state.found === found) requestAnimationFrame(share);
+  };
+  share();
+}
+
 $('next-move').addEventListener('click', () => state.found && followMove());
-$('all-moves').addEventListener('click', () => {
-  while (state.found) followMove();
-});
+$('all-moves').addEventListener('click', () => state.found && followAll());

@@ -25,6 +25,8 @@
     ['current', 'current'],  // the current structure's console text
     ['tree', 'tree'],        // its nested form, for drawing
     ['history', 'steps'],    // [[label, console text], ...], oldest first
+    ['stepCount', 'stepCount'],
+    ['step', 'step'],        // [label, console text] of the step numbered from 0
     // The rule's choices (by its menu number), as the dialogue lists them, numbered from 1:
     // [{first, second}], the paths of each instance's two places.
     ['choices', 'choices'],

@@ -23,8 +23,19 @@ function readLink(hash) {
   return { line, moves: moves.includes(null) ? null : moves };
 }
 
-// The proof as it stands, in the address and the browser's storage.
+// The proof as it stands, in the address and the browser's storage, at most every 100 ms: the
+// browser ignores the address's changes when they come faster for long (following a derivation).
+let keptAt = -Infinity, keepTimer = 0;
 function keepWork() {
+  clearTimeout(keepTimer);
+  const wait = keptAt + 100 - performance.now();
+  if (wait <= 0) writeWork();
+  else keepTimer = setTimeout(writeWork, wait);
+}
+
+function writeWork() {
+  keptAt = performance.now();
+  keepTimer = 0;
   history.replaceState(null, '', linkOf(state.line, state.moves));
   try {
     localStorage.setItem(storeKey, JSON.stringify({ line: state.line, moves: state.moves }));
@@ -53,6 +64,7 @@ function replayMove([rule, number]) {
 
 function undo() {
   if (!state.session || !state.session.backtrack()) return false;
+  trimDerivation(state.session.stepCount());
   state.redo.push(state.moves.pop());
   keepWork();
   return true;
@@ -123,6 +135,7 @@ function openStored() {
 }
 
 window.addEventListener('hashchange', openAddress);
+window.addEventListener('pagehide', () => keepTimer && writeWork());
 $('undo').addEventListener('click', undoStep);
 $('redo').addEventListener('click', redoStep);
 $('derivation').addEventListener('click', (event) => {

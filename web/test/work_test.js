@@ -9,8 +9,8 @@ const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
 const steps = (page) => page.evaluate(() => state.session.history().length);
 
 async function open(page, pageUrl, hash) {
+  await page.goto('about:blank');  // a new load, not a change of the hash
   await page.goto(pageUrl + '?work#' + hash);
-  await page.reload();
   await page.waitForSelector('body[data-ready]');
 }
 
@@ -53,6 +53,7 @@ module.exports = async function workTest(page, { pageUrl, check }) {
   check(kept.length === 2 && whole[1][1] === made && await text(page, '#status') === 'Done.', 'Prove continues the step made by hand to 1');
 
   // The link holds the steps; a new load of it opens on the same proof, as does the storage without a link.
+  await page.waitForFunction(() => location.hash.split(',').length === state.moves.length);  // kept every 100 ms
   const link = await page.evaluate(() => location.hash);
   await open(page, pageUrl, link.slice(1));
   const linked = await page.evaluate(() => state.session.history());
@@ -160,4 +161,6 @@ module.exports = async function workTest(page, { pageUrl, check }) {
     verdicts.push((await text(page, '#verdict')).slice(0, 120));
   }
   check(verdicts[0] === 'derivable' && verdicts[1].startsWith('The prover cannot read this structure:'), 'deep nesting: ' + JSON.stringify(verdicts));
+  await require('./drawing_test.js')(page, { pageUrl, check });
+  await require('./phone_test.js')(page, { pageUrl, check });
 };
