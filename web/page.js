@@ -109,6 +109,13 @@ function download(name, text, type) {
 $('download-tex').addEventListener('click', () => download('proof.tex', state.session.latex(), 'application/x-tex'));
 $('download-svg').addEventListener('click', () => download('proof.svg', state.session.svg(), 'image/svg+xml'));
 
+// The help's examples, each a click from its proof.
+for (const example of document.querySelectorAll('[data-example]'))
+  example.addEventListener('click', () => {
+    $('line').value = example.dataset.example;
+    start(example.dataset.example);
+  });
+
 // Start.
 
 Quillet().then((engine) => {

@@ -163,4 +163,5 @@ module.exports = async function workTest(page, { pageUrl, check }) {
   check(verdicts[0] === 'derivable' && verdicts[1].startsWith('The prover cannot read this structure:'), 'deep nesting: ' + JSON.stringify(verdicts));
   await require('./drawing_test.js')(page, { pageUrl, check });
   await require('./phone_test.js')(page, { pageUrl, check });
+  await require('./help_test.js')(page, { pageUrl, check });
 };
