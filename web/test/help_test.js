@@ -1,6 +1,7 @@
 // The help's examples, the connectives' toggle, and the derivation as PNG and for print, in the
 // page_test.js browser.
 'use strict';
+const darkPixels = require('./pixels.js');
 
 module.exports = async function helpTest(page, { pageUrl, check }) {
   await page.goto('about:blank');
@@ -24,16 +25,11 @@ module.exports = async function helpTest(page, { pageUrl, check }) {
   await page.keyboard.press('2');
   const png = await page.evaluate(async () => {
     const { blob, width, height } = await derivationPng();
-    const image = await createImageBitmap(blob);
-    const canvas = document.createElement('canvas');
-    [canvas.width, canvas.height] = [image.width, image.height];
-    canvas.getContext('2d').drawImage(image, 0, 0);
-    const pixels = canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 200) ++dark;
     const svg = new DOMParser().parseFromString(state.session.svg(), 'image/svg+xml').documentElement;
-    return { type: blob.type, width, height, svg: [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))], dark };
+    return { type: blob.type, width, height, svg: [Number(svg.getAttribute('width')), Number(svg.getAttribute('height'))], url: URL.createObjectURL(blob) };
   });
+  png.dark = await darkPixels(page, png.url);
+  delete png.url;
   check(png.type === 'image/png' && png.width === png.svg[0] && png.height === png.svg[1] && png.dark > 50, 'the PNG is the .svg painted: ' + JSON.stringify(png));
 
   // Print: only the engine's drawing shows; the PDF is made.

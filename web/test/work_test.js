@@ -4,6 +4,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const darkPixels = require('./pixels.js');
 
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
 const steps = (page) => page.evaluate(() => state.session.history().length);
@@ -25,18 +26,7 @@ const proved = (page) => page.waitForFunction(() => !document.querySelector('#ve
 async function darkOnTop(page, selector) {
   const box = await (await page.$(selector)).boundingBox();
   const png = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.width, height: box.height / 3 } });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    [canvas.width, canvas.height] = [image.width, image.height];
-    canvas.getContext('2d').drawImage(image, 0, 0);
-    const pixels = canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 200) ++dark;
-    return dark;
-  }, png.toString('base64'));
+  return darkPixels(page, 'data:image/png;base64,' + png.toString('base64'));
 }
 
 module.exports = async function workTest(page, { pageUrl, check }) {
