@@ -71,11 +71,12 @@ function deadEndHint() {
 }
 
 // The listing draws only the rows in view (a listing may hold thousands of results, each as long as
-// the structure), each result asked of the engine when its row is first drawn. A row holds what fits
-// of a long result from a little before where it differs from the structure; the one hovered or
-// selected is shown whole below, wrapped, what differs marked: laying out rows thousands of
+// the structure), each result asked of the engine when its row is first drawn. A row wraps its
+// result over up to `rowLines` lines, all rows of a listing as high as the structure needs; a longer
+// result shows what fits from a little before where it differs from the structure, and the one
+// hovered or selected is shown whole below, what differs marked: laying out rows thousands of
 // characters long at every scroll would stall the page.
-const rowHeight = 24;
+const lineHeight = 20, rowLines = 4;
 const listingGlyph = (() => {
   const context = document.createElement('canvas').getContext('2d');
   context.font = '15px monospace';
@@ -112,13 +113,18 @@ function showDetail(index) {
 
 function showListing(rule, choices) {
   closeListing();
-  state.listing = { rule, choices, results: new Map(), base: displayText(state.session.current()) };
+  const base = displayText(state.session.current());
+  $('listing').hidden = false;
+  // the number's column is 5.1 em wide, the row's padding 1 rem; a result may be a bracket or two longer
+  const perLine = Math.max(12, Math.floor(($('choices').clientWidth - 16 - 5.1 * 15) / listingGlyph) - 1);
+  const lines = Math.min(rowLines, Math.ceil((base.length + 12) / perLine));
+  const rowHeight = lines * lineHeight + 4;
+  state.listing = { rule, choices, results: new Map(), base, rowHeight, characters: lines * perLine - 4 };
   $('listing-head').textContent = `${choices.length} instances of ${rule.label}: click one, or one of the marked parts of the structure, or type its number and Enter.`;
   $('rows').style.height = choices.length * rowHeight + 'px';
-  $('choices').style.height = Math.min(choices.length * rowHeight + 20, 15 * rowHeight) + 'px';
+  $('choices').style.height = Math.min(choices.length * rowHeight + 20, Math.max(15 * 24, 5 * rowHeight)) + 'px';
   $('rows').replaceChildren();
   $('choices').scrollTop = 0;
-  $('listing').hidden = false;
   drawRows();
   for (const choice of choices) markPlaces(choice, 'target');
 }
@@ -132,16 +138,16 @@ function resultOf(index) {
 function drawRows() {
   if (!state.listing) return;
   const box = $('choices');
-  const count = state.listing.choices.length;
+  const { rowHeight, characters } = state.listing, count = state.listing.choices.length;
   const first = Math.max(0, Math.floor(box.scrollTop / rowHeight) - 5);
   const last = Math.min(count, Math.ceil((box.scrollTop + box.clientHeight) / rowHeight) + 5);
   const rows = document.createDocumentFragment();
-  const characters = Math.max(16, Math.floor((box.clientWidth - 6 * listingGlyph) / listingGlyph) - 4);
   for (let i = first; i < last; ++i) {
     const row = document.createElement('div');
     row.className = 'row' + (i === state.selected ? ' selected' : '');
     row.dataset.index = i;
     row.style.top = i * rowHeight + 'px';
+    row.style.height = rowHeight + 'px';
     const number = document.createElement('span');
     number.className = 'number';
     number.textContent = i + 1 + ')';
@@ -160,7 +166,7 @@ function select(index) {
   state.selected = index;
   if (index >= 0) {
     const box = $('choices');
-    const top = index * rowHeight;
+    const { rowHeight } = state.listing, top = index * rowHeight;
     if (top < box.scrollTop) box.scrollTop = top;
     else if (top + rowHeight > box.scrollTop + box.clientHeight) box.scrollTop = top + rowHeight - box.clientHeight;
   }

@@ -12,6 +12,16 @@ module.exports = async function phoneTest(page, { pageUrl, check }) {
   await page.$eval('#line', (e, l) => (e.value = l), line + ' | ' + line);
   await page.click('#start');  // a line that is neither: its message must not widen the page
   const errorWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+  // 12 atoms: every row wraps its whole result.
+  await page.$eval('#line', (e) => (e.value = '[ x0 | x1 | x2 | x3 | x4 | x5 | ( -x0 * -x1 * -x2 * -x3 * -x4 * -x5 ) ]'));
+  await page.click('#start');
+  await page.keyboard.press('2');
+  const small = await page.evaluate(() => [...document.querySelectorAll('#choices .row')].map((r) => {
+    const result = r.querySelector('.result');
+    return result.textContent === state.session.result(Number(r.dataset.index) + 1) && result.scrollHeight <= result.clientHeight &&
+      r.getBoundingClientRect().right <= document.querySelector('#choices').getBoundingClientRect().right + 1;
+  }));
+  check(small.length === 6 && small.every(Boolean), 'at a phone\'s width the rows of 12 atoms wrap their whole results: ' + JSON.stringify(small));
   await page.$eval('#line', (e, l) => (e.value = l), line);
   await page.click('#start');
   await page.keyboard.press('2');
