@@ -39,8 +39,7 @@ function takeChoice(number) {
 // The rule or backtrack by its menu number.
 function applyRule(number) {
   if (!state.session) return;
-  state.found = null;
-  $('follow').hidden = true;
+  leaveProver();
   if (number === menu.backtrack.number) {
     refresh(undo() ? '' : 'There is no rule instance to backtrack.');
     return;

@@ -62,6 +62,13 @@ function replayMove([rule, number]) {
   return true;
 }
 
+// A step by hand: the prover's moves are no longer followed, and its verdict, of a structure gone, goes.
+function leaveProver() {
+  state.found = null;
+  $('follow').hidden = true;
+  if (!state.searching) $('prover').hidden = true;
+}
+
 function undo() {
   if (!state.session || !state.session.backtrack()) return false;
   trimDerivation(state.session.stepCount());
@@ -71,16 +78,14 @@ function undo() {
 }
 
 function undoStep() {
-  state.found = null;
-  $('follow').hidden = true;
+  leaveProver();
   refresh(undo() ? '' : 'There is no step to undo.');
 }
 
 function redoStep() {
   if (!state.session) return;
   const move = state.redo[state.redo.length - 1];
-  state.found = null;
-  $('follow').hidden = true;
+  leaveProver();
   if (!move) return refresh('There is no step to redo.');
   replayMove(move);
   refresh();
@@ -90,8 +95,7 @@ function redoStep() {
 function undoTo(index) {
   if (!state.session || index >= state.moves.length) return;
   while (state.moves.length > index) undo();
-  state.found = null;
-  $('follow').hidden = true;
+  leaveProver();
   refresh(`Back to structure ${index + 1} of the derivation: redo (y) goes forward again.`);
 }
 

@@ -91,6 +91,8 @@ module.exports = async function workTest(page, { pageUrl, check }) {
   await proved(page);
   const rendered = await page.$eval('#verdict', (e) => e.innerText.split('\n'));
   check(rendered.length >= 2 && rendered[0] === 'not derivable', 'the verdict and its reason on lines of their own: ' + JSON.stringify(rendered));
+  await page.keyboard.press('5');
+  check(await page.$eval('#prover', (e) => e.hidden), 'a step by hand takes away the verdict of the structure before it');
 
   // A double click applies the instance shown selected before it.
   await typeLine(page, '[ a | ( -a * b ) | ( -a * c ) | ( -a * d ) ]');
