@@ -9,7 +9,7 @@ cmake --build build-web -j"${JOBS:-2}" --target quillet_engine
 site=build-web/site
 mkdir -p "$site"
 # The page's scripts, in the order index.html loads them after engine-source.js.
-cp web/index.html web/page.css web/session.js web/draw.js web/listing.js web/prover.js web/net_draw.js web/net_page.js web/net_actions.js web/page.js "$site"/
+cp web/index.html web/page.css web/session.js web/draw.js web/derivation.js web/listing.js web/prover.js web/work.js web/export.js web/net_draw.js web/net_page.js web/net_actions.js web/page.js "$site"/
 # The engine's text travels inside a script as a string: the page starts it from a Blob, and the
 # prover's Worker from another Blob (a file:// page cannot start a Worker from a file).
 node -e '

@@ -14,6 +14,7 @@ const state = {
   searching: false,
   watchdog: 0,
   found: null,         // the prover's moves still to take, when following them
+  symbols: false,      // the connectives shown as linear logic writes them
 };
 
 // The engine's menu (rules()): its rules by their numbers, and backtrack.
@@ -22,14 +23,25 @@ const menu = { rules: new Map(), backtrack: null };
 // The current structure: each part a span with its path; the kinds and units are the engine's tree's.
 const brackets = { par: ['[ ', ' | ', ' ]'], times: ['( ', ' * ', ' )'] };
 const units = { one: '1', bot: '\u22a5' };
+// The connectives as linear logic writes them, when the page shows them so: tensor, par, a's dual.
+const symbols = { par: ['( ', ' \u214b ', ' )'], times: ['( ', ' \u2297 ', ' )'] };
+const perp = '\u22a5';
+const symbolTokens = { '[': '(', ']': ')', '|': '\u214b', '*': '\u2297', bot: perp };
+
+// Console text as the page shows it: with the toggle on, each token in the symbols.
+function displayText(text) {
+  if (!state.symbols) return text;
+  return text.split(' ').map((t) => symbolTokens[t] || (t.startsWith('-') ? t.slice(1) + perp : t)).join(' ');
+}
 
 function drawTree(node, path) {
   const span = document.createElement('span');
   span.dataset.path = path.join('.');
-  const compound = brackets[node.k];
+  const compound = (state.symbols ? symbols : brackets)[node.k];
   if (!compound) {
-    span.className = 'atom' + (node.u ? ' unit' : '') + (node.k === 'neg' ? ' neg' : '');
-    span.textContent = node.u ? units[node.u] : node.n;
+    const dual = node.k === 'neg' && state.symbols;
+    span.className = 'atom' + (node.u ? ' unit' : '') + (node.k === 'neg' ? ' neg' : '') + (dual ? ' dual' : '');
+    span.textContent = node.u ? units[node.u] : dual ? node.n + perp : node.n;
     return span;
   }
   span.className = 'compound';
@@ -43,9 +55,16 @@ function drawTree(node, path) {
   return span;
 }
 
+// A structure this long (its console text) is drawn as plain text that wraps: laying out a part for
+// each of its atoms and brackets would hold up the page for seconds, and its parts are not marked.
+const plainCharacters = 60000;
+
 function drawStructure() {
-  const box = $('structure');
-  box.replaceChildren(drawTree(state.session.tree(), []));
+  const box = $('structure'), text = state.session.current();
+  const plain = text.length > plainCharacters;
+  box.classList.toggle('plain', plain);
+  if (plain) box.textContent = displayText(text.replace(/ +/g, ' ').trim());
+  else box.replaceChildren(drawTree(state.session.tree(), []));
 }
 
 function partAt(path) {
@@ -72,14 +91,17 @@ function markChoice(index) {
   markPlaces(state.listing.choices[index], state.listing.rule.moves ? 'moves' : 'removes');
 }
 
-// The derivation.
-
-function drawDerivation() {
-  const svg = state.session.svg();
-  $('derivation').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
-}
+$('symbols').addEventListener('change', () => {
+  state.symbols = $('symbols').checked;
+  if (!state.session) return;
+  drawStructure();
+  clearDerivation();
+  drawDerivation();
+  if (state.listing) drawRows();
+});
 
 function refresh(message) {
+  $('hint').hidden = true;
   drawStructure();
   drawDerivation();
   closeListing();

@@ -17,6 +17,7 @@
 #include "rules/choices.h"
 #include "rules/history.h"
 #include "rules/menu.h"
+#include "search/flat_form.h"
 #include "search/search.h"
 #include "types/console.h"
 #include "web/net_values.h"
@@ -29,6 +30,9 @@ namespace {
 // stack the browser gives WebAssembly (about 1 MB): 2,000 levels were measured to pass the rules and
 // both renderers, 5,000 to overflow.
 constexpr std::size_t page_nesting = 2000;
+// Brackets a line may open at once for the page's prover, which recurses deeper per level than the
+// rules: 1,900 levels were measured to overflow it in the Worker, 1,000 to pass.
+constexpr std::size_t prover_nesting = 1000;
 
 const Rule& rule_numbered(int number) {
   if (number < 1 || number >= backtrack_choice) throw std::invalid_argument("not a rule's number");
@@ -58,6 +62,8 @@ class Proof {
   std::string current() const { return Types::to_console(m_history.steps.back().structure); }
   val current_tree() const { return tree(m_history.steps.back().structure); }
   bool is_done() const { return is_one(m_history.steps.back().structure); }
+  // The current structure's flat form as a line to type.
+  std::string flat_line() const { return Types::to_console_line(flat_form(m_history.steps.back().structure)); }
 
   // The choices the dialogue lists for the rule (its menu number), in its order: the paths of each
   // instance's two places (empty for a unit's second place). Their results come one at a time from
@@ -104,13 +110,18 @@ class Proof {
   // [[label, console text], ...], oldest first; the first label is empty.
   val steps() const {
     val out = val::array();
-    for (const Step& step : m_history.steps) {
-      val pair = val::array();
-      pair.call<void>("push", step.label);
-      pair.call<void>("push", Types::to_console(step.structure));
-      out.call<void>("push", pair);
-    }
+    for (std::size_t i = 0; i < m_history.steps.size(); ++i) out.call<void>("push", step(static_cast<int>(i)));
     return out;
+  }
+  int step_count() const { return static_cast<int>(m_history.steps.size()); }
+  // [label, console text] of the step numbered from 0, for drawing one row at a time.
+  val step(int index) const {
+    if (index < 0 || index >= step_count()) val::global("Error").new_(std::string("no such step")).throw_();
+    const Step& s = m_history.steps[index];
+    val pair = val::array();
+    pair.call<void>("push", s.label);
+    pair.call<void>("push", Types::to_console(s.structure));
+    return pair;
   }
 
   // The net on the first structure (web/net_values.h): its tree, whether a net makes a proof net of
@@ -147,7 +158,7 @@ class Proof {
 // reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
 // that is neither, {message}.
 Prove_outcome decided(const std::string& line, double seconds, Want want) {
-  Decide_options options{.timeout_seconds = seconds, .max_depth = page_nesting, .want = want};
+  Decide_options options{.timeout_seconds = seconds, .max_depth = prover_nesting, .want = want};
   return decide_line(line, options, Searcher(search));  // on one lane
 }
 
@@ -189,11 +200,14 @@ EMSCRIPTEN_BINDINGS(quillet) {
       .function("current", &Prove::Proof::current)
       .function("tree", &Prove::Proof::current_tree)
       .function("isDone", &Prove::Proof::is_done)
+      .function("flatLine", &Prove::Proof::flat_line)
       .function("choices", &Prove::Proof::choices)
       .function("result", &Prove::Proof::result)
       .function("apply", &Prove::Proof::apply)
       .function("backtrack", &Prove::Proof::backtrack)
       .function("steps", &Prove::Proof::steps)
+      .function("stepCount", &Prove::Proof::step_count)
+      .function("step", &Prove::Proof::step)
       .function("latex", &Prove::Proof::latex)
       .function("svg", &Prove::Proof::svg)
       .function("firstTree", &Prove::Proof::first_tree)

@@ -2,12 +2,16 @@
 // "Show a net" (the net of the derivation the prover finds, in its Worker), and the keys.
 'use strict';
 
-const netSeconds = () => Math.max(1, Number($('limit').value) || 10);
-
 function deriveNet() {
   if (!state.net || state.net.check.kind !== 'correct') return;
-  const out = state.session.derive(netOf(), netSeconds());
+  const seconds = limitSeconds();
+  if (seconds === null) return netHint(limitRefused);
+  const out = state.session.derive(netOf(), seconds);
   if (!out.moves) return netHint('No derivation: ' + out.message + '.');
+  state.moves = out.moves.filter((m) => menu.rules.has(m.rule)).map((m) => [m.rule, m.number]);
+  state.redo = [];
+  keepWork();
+  clearDerivation();
   state.found = null;
   $('follow').hidden = true;
   refresh();
@@ -18,7 +22,8 @@ function deriveNet() {
 function showProversNet() {
   if (!state.session) return;
   if (state.searching) return netHint('The prover is busy: try again when it is done.');
-  const seconds = netSeconds(), net = state.net;
+  const seconds = limitSeconds(), net = state.net;
+  if (seconds === null) return netHint(limitRefused);
   if (!state.worker) state.worker = proverWorker();
   state.searching = true;
   $('prove').disabled = true;

@@ -19,6 +19,7 @@ function start(line) {
     return false;
   }
   error.hidden = true;
+  if (state.searching) stopProver('');  // the search was of the proof dropped
   if (state.session) state.session.close();
   state.session = session;
   state.line = line;
@@ -26,7 +27,9 @@ function start(line) {
   $('prover').hidden = true;
   $('follow').hidden = true;
   $('proof').hidden = false;
-  history.replaceState(null, '', '#' + encodeURIComponent(line));
+  state.moves = [];
+  state.redo = [];
+  keepWork();
   refresh(reading.formula ? 'The formula as a structure: ' + reading.line : '');
   netStarted();
   return true;
@@ -63,7 +66,10 @@ document.addEventListener('keydown', (event) => {
       const n = Number(state.typed);
       if (state.typed && n >= 1 && n <= state.listing.choices.length) takeChoice(n);
       else if (!state.typed && state.selected >= 0) takeChoice(state.selected + 1);
-      else $('status').textContent = 'Invalid instance: please enter a valid choice.';
+      else {
+        state.typed = '';  // the next digits start a new number
+        $('status').textContent = 'Invalid instance: please enter a valid choice.';
+      }
     } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       const step = event.key === 'ArrowDown' ? 1 : -1;
       select(Math.min(state.listing.choices.length - 1, Math.max(0, state.selected + step)));
@@ -80,6 +86,8 @@ document.addEventListener('keydown', (event) => {
   if (menu.rules.has(number) || number === menu.backtrack.number) applyRule(number);
   else if (event.key === 'p') prove();
   else if (event.key === 'n' && state.found) followMove();
+  else if (event.key === 'z') undoStep();
+  else if (event.key === 'y') redoStep();
   else if (event.key === 't') showView(true);
   else return;
   event.preventDefault();
@@ -101,6 +109,13 @@ function download(name, text, type) {
 $('download-tex').addEventListener('click', () => download('proof.tex', state.session.latex(), 'application/x-tex'));
 $('download-svg').addEventListener('click', () => download('proof.svg', state.session.svg(), 'image/svg+xml'));
 
+// The help's examples, each a click from its proof.
+for (const example of document.querySelectorAll('[data-example]'))
+  example.addEventListener('click', () => {
+    $('line').value = example.dataset.example;
+    start(example.dataset.example);
+  });
+
 // Start.
 
 Quillet().then((engine) => {
@@ -109,10 +124,6 @@ Quillet().then((engine) => {
   for (const rule of rules) menu.rules.set(rule.number, rule);
   menu.backtrack = backtrack;
   drawRuleButtons();
-  const fromLink = decodeURIComponent(location.hash.slice(1));
-  if (fromLink) {
-    $('line').value = fromLink;
-    start(fromLink);
-  }
+  if (!openAddress()) openStored();
   document.body.dataset.ready = performance.now().toFixed(0);  // when the page became usable, in ms
 });

@@ -20,17 +20,30 @@ function stopProver(message, ending = true) {
   state.searching = false;
   $('cancel').hidden = true;
   $('prove').disabled = false;
+  $('show-net').disabled = false;
   if (message) $('verdict').textContent = message;
 }
 
+// The limit field's seconds, within 1 to 3600 (the field then shows them); null for no number above 0.
+function limitSeconds() {
+  const text = $('limit').value.trim();
+  if (!text || !(Number(text) > 0)) return null;
+  const seconds = Math.min(3600, Math.max(1, Number(text)));
+  $('limit').value = seconds;
+  return seconds;
+}
+const limitRefused = 'The time limit must be a number of seconds from 1 to 3600.';
+
+// The search is of the current structure, so that its derivation continues the steps made.
 function prove() {
   if (!state.session || state.searching) return;
-  const seconds = Math.max(1, Number($('limit').value) || 10);
-  const line = state.line;
-  if (!state.worker) state.worker = proverWorker();
-  state.searching = true;
+  const seconds = limitSeconds();
   $('prover').hidden = false;
   $('follow').hidden = true;
+  if (seconds === null) return ($('verdict').textContent = limitRefused);
+  const from = { session: state.session, line: state.session.current(), steps: state.moves.length };
+  if (!state.worker) state.worker = proverWorker();
+  state.searching = true;
   $('verdict').textContent = 'Searching (at most ' + seconds + ' s) ...';
   $('cancel').hidden = false;
   $('prove').disabled = true;
@@ -38,46 +51,88 @@ function prove() {
   state.watchdog = setTimeout(() => stopProver('unknown: no verdict within ' + (seconds + 10) + ' s'), (seconds + 10) * 1000);
   state.worker.onmessage = (event) => {
     stopProver('', event.data.spent === true);
-    showVerdict(line, event.data);
+    showVerdict(from, event.data);
   };
   state.worker.onerror = (event) => stopProver('The prover failed: ' + event.message);
-  state.worker.postMessage({ line, seconds });
+  state.worker.postMessage({ line: from.line, seconds });
 }
 
 $('prove').addEventListener('click', prove);
 $('cancel').addEventListener('click', () => stopProver('Cancelled.'));
 
-function showVerdict(line, outcome) {
-  const lines = [outcome.verdict];
+const plural = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
+
+// A derivable verdict's derivation continues the proof when it starts from the current structure; one
+// from the flat form is offered, as starting from it drops the proof in progress.
+function showVerdict(from, outcome) {
+  const lines = outcome.message ? ['The prover cannot read this structure: ' + outcome.message] : [outcome.verdict];
   if (outcome.reason) lines.push(outcome.reason);
   if (outcome.note) lines.push(outcome.note);
+  const moved = state.session !== from.session || state.moves.length !== from.steps || state.session.current() !== from.line;
+  if (moved) lines.push('(of the structure the search began from: the steps made since are kept)');
   $('verdict').textContent = lines.join('\n');
-  if (outcome.verdict !== 'derivable' || line !== state.line) return;  // a new line since: the verdict only
-  // The derivation found is followed from its first structure, step by step, through the listings.
-  start(outcome.asTyped ? line : outcome.start);
-  state.line = line;
-  history.replaceState(null, '', '#' + encodeURIComponent(line));
-  $('prover').hidden = false;
-  state.found = outcome.moves.filter((m) => menu.rules.has(m.rule));
-  $('follow').hidden = state.found.length === 0;
-  $('status').textContent = state.found.length + ' steps to 1: take them with "Next step" (n).';
+  if (outcome.verdict !== 'derivable' || moved) return;
+  const moves = outcome.moves.filter((m) => menu.rules.has(m.rule));
+  if (!outcome.asTyped) {
+    $('hint-text').textContent = 'The derivation found starts from the flat form ' + outcome.start + '.';
+    return showFlatStart({ line: outcome.start, moves });
+  }
+  state.found = moves;
+  $('follow').hidden = moves.length === 0;
+  if (moves.length > 0) $('status').textContent = plural(moves.length, 'step') + ' to 1 from here: take them with "Next step" (n).';
 }
 
-function followMove() {
+// The button that starts from the flat form, with the prover's moves from it; null hides it.
+function showFlatStart(pending) {
+  state.flatStart = pending;
+  $('flat-start').hidden = !pending;
+  $('hint').hidden = false;
+}
+
+$('flat-start').addEventListener('click', () => {
+  const pending = state.flatStart;
+  if (!pending || !start(pending.line)) return;
+  $('line').value = pending.line;
+  if (!pending.moves) return;
+  state.found = pending.moves;
+  $('prover').hidden = false;
+  $('follow').hidden = pending.moves.length === 0;
+  $('status').textContent = plural(pending.moves.length, 'step') + ' to 1: take them with "Next step" (n).';
+});
+
+// The prover's next step; drawn unless `draw` is false, its word in the status either way.
+function followMove(draw = true) {
   const move = state.found.shift();
-  const choices = state.session.choices(move.rule);
-  if (choices.length !== move.offered || state.session.result(move.number) !== move.result)
-    throw new Error('the listing differs from the prover\'s');
-  takeChoice(move.number);
+  const choices = listed(move.rule);
+  if (choices.length !== move.offered || state.session.result(move.number) !== move.result) {
+    state.found = null;
+    $('follow').hidden = true;
+    return ($('status').textContent = 'The listing here differs from the prover\'s: its derivation cannot be followed.');
+  }
+  state.session.apply(move.number);
+  stepTaken(move.rule, move.number);
+  if (draw) refresh();
   $('status').textContent = state.session.isDone() ? 'Done.' :
-    `${menu.rules.get(move.rule).label}, instance ${move.number} of ${move.offered}; ${state.found.length} steps left.`;
+    `${menu.rules.get(move.rule).label}, instance ${move.number} of ${move.offered}; ${plural(state.found.length, 'step')} left.`;
   if (state.found.length === 0) {
     state.found = null;
     $('follow').hidden = true;
   }
 }
 
+// All the steps, 30 ms of them a frame, drawn at the end of each frame's share: the page answers
+// meanwhile, and a step taken by hand, an undo or a new line stops it.
+function followAll() {
+  const found = state.found;
+  const share = () => {
+    if (state.found !== found) return;
+    const began = performance.now();
+    while (state.found === found && performance.now() - began < 30) followMove(false);
+    refresh($('status').textContent);
+    if (state.found === found) requestAnimationFrame(share);
+  };
+  share();
+}
+
 $('next-move').addEventListener('click', () => state.found && followMove());
-$('all-moves').addEventListener('click', () => {
-  while (state.found) followMove();
-});
+$('all-moves').addEventListener('click', () => state.found && followAll());

@@ -25,6 +25,8 @@
     ['current', 'current'],  // the current structure's console text
     ['tree', 'tree'],        // its nested form, for drawing
     ['history', 'steps'],    // [[label, console text], ...], oldest first
+    ['stepCount', 'stepCount'],
+    ['step', 'step'],        // [label, console text] of the step numbered from 0
     // The rule's choices (by its menu number), as the dialogue lists them, numbered from 1:
     // [{first, second}], the paths of each instance's two places.
     ['choices', 'choices'],
@@ -32,6 +34,7 @@
     ['apply', 'apply'],          // takes the choice of that listing numbered from 1 as the next step
     ['backtrack', 'backtrack'],  // drops the newest step; false when there is none
     ['isDone', 'isDone'],
+    ['flatLine', 'flatLine'],    // the current structure's flat form, as a line
     ['latex', 'latex'],
     ['svg', 'svg'],
     // The proof net on the first structure (web/net_values.h): its tree, a net's check

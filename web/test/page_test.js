@@ -1,7 +1,8 @@
 // The page in headless Chromium (Debian's), opened from file://: typing, proving by clicking and by
-// the keyboard, the derivation and the downloads against the console program's, the prover's Worker
-// with its cancel button, a link holding a structure, the rules' buttons against the console's menu, a
-// listing of a thousand instances, a screenshot, the proof-net view (net_page_test.js).
+// the keyboard, the derivation and the downloads against the console program's, the prover's Worker,
+// a link, the rules' buttons against the console's menu, a listing of a thousand instances, a
+// screenshot (screenshot_test.js), the proof-net view (net_page_test.js), the proof in progress
+// (work_test.js).
 //   node web/test/page_test.js SITE_FOLDER QUILLET_BINARY [--screenshot PNG]
 'use strict';
 const fs = require('fs');
@@ -227,34 +228,9 @@ async function main() {
       `${shown.scrolledIn.toFixed(0)} ms, the longest frame ${shown.longest.toFixed(0)} ms`);
     check(shown.count === 1000 && shown.last === '1000)' && shown.listedIn < 1000 && shown.longest < 250, 'a listing of 1,000 instances shows and scrolls without freezing');
 
-    // A proof in progress, as the README shows it; the picture must not be blank.
-    await page.goto(pageUrl + '#' + encodeURIComponent('[ a | b | 1 | ( -a * -b * bot ) ]'));
-    await page.reload();
-    await page.waitForSelector('body[data-ready]');
-    for (const key of ['2', '2', 'Enter', '2']) await page.keyboard.press(key);
-    await page.hover('#choices .row[data-index="0"]');
-    const png = await page.screenshot({ fullPage: false });
-    if (screenshotFile) fs.writeFileSync(screenshotFile, png);
-    const colours = await page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const pixels = context.getImageData(0, 0, image.width, image.height).data;
-      const seen = new Set();
-      let dark = 0;
-      for (let i = 0; i < pixels.length; i += 4) {
-        seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-        if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 200) ++dark;
-      }
-      return { distinct: seen.size, dark: dark / (pixels.length / 4) };
-    }, png.toString('base64'));
-    check(colours.distinct > 20 && colours.dark > 0.005, 'the screenshot is not blank: ' + JSON.stringify(colours));
+    await require('./screenshot_test.js')(page, { pageUrl, check, screenshotFile });
     await require('./net_page_test.js')(page, { pageUrl, check, consoleRun, derivationText });
+    await require('./work_test.js')(page, { pageUrl, check });
     check(errors.length === 0, 'no script errors: ' + JSON.stringify(errors));
   } finally {
     await browser.close();
