@@ -71,7 +71,7 @@ function showVerdict(from, outcome) {
   const moved = state.session !== from.session || state.moves.length !== from.steps || state.session.current() !== from.line;
   if (moved) lines.push('(of the structure the search began from: the steps made since are kept)');
   $('verdict').textContent = lines.join('\n');
-  if (outcome.verdict !== 'derivable' || moved) return;
+  if (outcome.verdict !== 'derivable' || moved || !outcome.moves) return;  // no moves: its derivation was not built
   const moves = outcome.moves.filter((m) => menu.rules.has(m.rule));
   if (!outcome.asTyped) {
     $('hint-text').textContent = 'The derivation found starts from the flat form ' + outcome.start + '.';
