@@ -1,0 +1,52 @@
+// The rows of the prover at scale: each limit, times LIMIT (1 s by default), is the one the target
+// for its row names.
+#include <utility>
+
+#include "bench/prove_rows.h"
+
+namespace Bench {
+
+namespace {
+
+double balanced_limit(int atoms) { return atoms >= 4000 ? 30.0 : atoms >= 2000 ? 10.0 : atoms >= 1000 ? 2.0 : 1.0; }
+
+// The balanced near-misses among the first 200 of each size that a 60 s run refuted.
+const std::vector<std::pair<int, std::vector<int>>> refuted_balanced{{100, {}}, {200, {}}};
+
+}  // namespace
+
+std::vector<Row> scale_rows() {
+  std::vector<Row> all;
+  for (bool six : {false, true})
+    for (int n : {500, 1000, 2000, 4000}) {
+      int names = six ? 6 : (n + 2) / 4;
+      all.push_back({.kind = six ? "balanced-6" : "balanced", .atoms = n, .names = names, .limit_factor = balanced_limit(n),
+                     .batch = false, .least_samples = 0,
+                     .make = [=](std::uint64_t seed) { return balanced_proof(n, names, seed); }});
+    }
+  for (int n : {100, 200}) {
+    int names = (n + 2) / 4;
+    double factor = n >= 200 ? 5.0 : 1.0;
+    auto make = [=](std::uint64_t seed) { return balanced_near_miss(n, names, seed); };
+    all.push_back({.kind = "balanced-near-miss", .atoms = n, .names = names, .limit_factor = factor, .batch = false,
+                   .least_samples = 20, .make = make});
+    for (const auto& [at, picked] : refuted_balanced)
+      if (at == n && !picked.empty())
+        all.push_back({.kind = "balanced-near-miss-refuted", .atoms = n, .names = names, .limit_factor = factor,
+                       .batch = false, .least_samples = 0, .make = make, .picked = picked, .source = "balanced-near-miss"});
+  }
+  // One sample each; `atoms` is the depth, or the pairs.
+  for (int depth : {1000, 3000, 10000, 30000, 100000})
+    all.push_back({.kind = "deep-identity", .atoms = depth, .names = depth + 1, .limit_factor = 1.0, .batch = false,
+                   .least_samples = 0, .make = [=](std::uint64_t) { return deep_identity(depth); }, .picked = {0},
+                   .source = "deep-identity", .options = {"--brief"}});
+  all.push_back({.kind = "ones-chain", .atoms = 20000, .names = 0, .limit_factor = 1.0, .batch = false, .least_samples = 0,
+                 .make = [](std::uint64_t) { return ones_chain(20000); }, .picked = {0}, .source = "ones-chain",
+                 .options = {"--json"}, .needs_derivation = true});
+  all.push_back({.kind = "wide-par", .atoms = 2000, .names = 2000, .limit_factor = 1.0, .batch = false, .least_samples = 0,
+                 .make = [](std::uint64_t) { return wide_par(2000); }, .picked = {0}, .source = "wide-par",
+                 .options = {"--json"}, .needs_derivation = true});
+  return all;
+}
+
+}  // namespace Bench
