@@ -1,5 +1,6 @@
 // The rows of the prover at scale: each limit, times LIMIT (1 s by default), is the one the target
-// for its row names.
+// for its row names. The verdicts are timed with --brief; the chain of 1s and the wide par with the
+// numbered derivation, --json.
 #include <utility>
 
 #include "bench/prove_rows.h"
@@ -10,8 +11,12 @@ namespace {
 
 double balanced_limit(int atoms) { return atoms >= 4000 ? 30.0 : atoms >= 2000 ? 10.0 : atoms >= 1000 ? 2.0 : 1.0; }
 
-// The balanced near-misses among the first 200 of each size that a 60 s run refuted.
-const std::vector<std::pair<int, std::vector<int>>> refuted_balanced{{100, {}}, {200, {}}};
+// The balanced near-misses among the first 200 of each size that a 60 s run refuted (two
+// processors, --brief): of 100 atoms it decided all, of 200 atoms it left 14 unknown.
+const std::vector<std::pair<int, std::vector<int>>> refuted_balanced{
+    {100, {1,   4,   8,   16,  18,  20,  21,  28,  31,  43,  48,  52,  58,  72,  77,  82,  93,  100, 102,
+           104, 107, 111, 112, 126, 127, 128, 135, 148, 156, 160, 161, 171, 175, 185, 190, 192, 193}},
+    {200, {13, 20, 52, 61, 75, 149}}};
 
 }  // namespace
 
@@ -22,18 +27,19 @@ std::vector<Row> scale_rows() {
       int names = six ? 6 : (n + 2) / 4;
       all.push_back({.kind = six ? "balanced-6" : "balanced", .atoms = n, .names = names, .limit_factor = balanced_limit(n),
                      .batch = false, .least_samples = 0,
-                     .make = [=](std::uint64_t seed) { return balanced_proof(n, names, seed); }});
+                     .make = [=](std::uint64_t seed) { return balanced_proof(n, names, seed); }, .options = {"--brief"}});
     }
   for (int n : {100, 200}) {
     int names = (n + 2) / 4;
     double factor = n >= 200 ? 5.0 : 1.0;
     auto make = [=](std::uint64_t seed) { return balanced_near_miss(n, names, seed); };
     all.push_back({.kind = "balanced-near-miss", .atoms = n, .names = names, .limit_factor = factor, .batch = false,
-                   .least_samples = 20, .make = make});
+                   .least_samples = 20, .make = make, .options = {"--brief"}});
     for (const auto& [at, picked] : refuted_balanced)
       if (at == n && !picked.empty())
         all.push_back({.kind = "balanced-near-miss-refuted", .atoms = n, .names = names, .limit_factor = factor,
-                       .batch = false, .least_samples = 0, .make = make, .picked = picked, .source = "balanced-near-miss"});
+                       .batch = false, .least_samples = 0, .make = make, .picked = picked, .source = "balanced-near-miss",
+                       .options = {"--brief"}});
   }
   // One sample each; `atoms` is the depth, or the pairs.
   for (int depth : {1000, 3000, 10000, 30000, 100000})
