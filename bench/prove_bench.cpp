@@ -35,10 +35,9 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using Bench::Formula;
+using Bench::seed_of;
 
-namespace {
-
-using Bench::Row;
+namespace Bench {
 
 std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
   std::uint64_t x = 14695981039346656037ULL;  // FNV-1a of the kind: the same seeds everywhere
@@ -49,6 +48,13 @@ std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
   return x ^ (x >> 31);
 }
+
+}  // namespace Bench
+
+namespace {
+
+using Bench::Row;
+
 
 std::vector<Row> rows() {
   std::vector<Row> all;
@@ -316,52 +322,6 @@ int write(const fs::path& dir, int samples) {
   return 0;
 }
 
-// The balanced generators' claims as derivable's, the premises' sizes near the mean, and the
-// long derivations' shapes; their small derivable ones are added to `derivable`.
-int check_scale(std::vector<std::string>& derivable) {
-  int failures = 0;
-  auto fail = [&](const std::string& what, const Formula& f) {
-    if (++failures <= 20) std::fprintf(stderr, "%s: %s\n", what.c_str(), Bench::text(f).substr(0, 200).c_str());
-  };
-  for (int atoms : {6, 7, 8, 9, 10, 12, 20, 40, 100, 400}) {
-    int names = std::max(1, (atoms + 2) / 4);
-    for (int i = 0; i < 100; ++i) {
-      std::uint64_t seed = seed_of("check-balanced", atoms, i);
-      Formula b = Bench::balanced_proof(atoms, names, seed), six = Bench::balanced_proof(atoms, 6, seed),
-              n = Bench::balanced_near_miss(atoms, names, seed);
-      for (const Formula* f : {&b, &six, &n}) {
-        if (Bench::atom_count(*f) != atoms) fail("atom count " + std::to_string(atoms), *f);
-        if (!Bench::is_canonical(*f)) fail("not canonical", *f);
-        if (!Bench::balanced(*f) || Bench::twice_measure(*f) != 2) fail("unbalanced or measure", *f);
-      }
-      if (Bench::text(Bench::canonical(n)) == Bench::text(Bench::canonical(b))) fail("near-miss unchanged", n);
-      if (atoms <= 12)
-        for (const Formula* f : {&b, &six}) derivable.push_back(Bench::text(*f));
-    }
-  }
-  for (int atoms : {4, 5, 9, 200, 1001, 4000})
-    for (int k = 2; k <= 4 && 2 * k <= atoms; ++k)
-      for (int i = 0; i < 20; ++i) {
-        std::vector<int> parts = Bench::balanced_sizes(atoms, k, seed_of("check-sizes", atoms, i));
-        int sum = 0, low = atoms, mean = atoms / k;
-        for (int p : parts) sum += p, low = std::min(low, p);
-        bool near = atoms < 200 || 2 * low >= mean;  // some 5 deviations below the mean at 200 atoms
-        if (static_cast<int>(parts.size()) != k || sum != atoms || low < 2 || !near)
-          fail("sizes of " + std::to_string(atoms) + " in " + std::to_string(k) + ", least " + std::to_string(low), {});
-      }
-  for (int n : {1, 2, 3, 10}) {
-    Formula deep = Bench::deep_identity(n), ones = Bench::ones_chain(n), wide = Bench::wide_par(n);
-    if (Bench::atom_count(deep) != 2 * (n + 1) || Bench::atom_count(ones) != n + 1 || Bench::atom_count(wide) != 2 * n)
-      fail("atom count", deep);
-    for (const Formula* f : {&deep, &ones, &wide}) {
-      if (!Bench::balanced(*f) || Bench::twice_measure(*f) != 2) fail("unbalanced or measure", *f);
-      derivable.push_back(Bench::text(*f));
-    }
-    if (Bench::is_canonical(ones) != (n == 1)) fail("ones chain spliced", ones);  // typed: times inside times
-  }
-  return failures;
-}
-
 // What the generators claim, on small sizes: atom counts, canonical form, balance and the measure;
 // and, by the program's exhaustive search, that the derivable ones (typed included) are derivable.
 int check(const std::string& quillet) {
@@ -392,7 +352,7 @@ int check(const std::string& quillet) {
     }
   }
   if (nested * 2 < typed_total) std::fprintf(stderr, "only %d of %d typed structures are nested\n", nested, typed_total), failures++;
-  failures += check_scale(derivable);
+  failures += Bench::check_scale(derivable);
 
   fs::path work = fs::temp_directory_path() / ("quillet-prove-check-" + std::to_string(getpid()));
   fs::create_directories(work);

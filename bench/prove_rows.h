@@ -24,6 +24,10 @@ struct Row {
   bool needs_derivation = false;          // decided only with the derivation (options --json)
 };
 
+std::uint64_t seed_of(const std::string& kind, int atoms, int index);  // the seed of a row's sample, the same everywhere
 std::vector<Row> scale_rows();  // balanced proofs, their near-misses, the deep identity, the long derivations
+// The failures of the scale generators' claims on small sizes (prove_bench --check); the derivable
+// structures they build are added to `derivable`, for the search to decide.
+int check_scale(std::vector<std::string>& derivable);
 
 }  // namespace Bench

@@ -1,6 +1,8 @@
 // The rows of the prover at scale: each limit, times LIMIT (1 s by default), is the one the target
 // for its row names. The verdicts are timed with --brief; the chain of 1s and the wide par with the
 // numbered derivation, --json.
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "bench/prove_rows.h"
@@ -53,6 +55,52 @@ std::vector<Row> scale_rows() {
                  .make = [](std::uint64_t) { return wide_par(2000); }, .picked = {0}, .source = "wide-par",
                  .options = {"--json"}, .needs_derivation = true});
   return all;
+}
+
+// The balanced generators' claims as derivable's, the premises' sizes near the mean, and the
+// long derivations' shapes; their small derivable ones are added to `derivable`.
+int check_scale(std::vector<std::string>& derivable) {
+  int failures = 0;
+  auto fail = [&](const std::string& what, const Formula& f) {
+    if (++failures <= 20) std::fprintf(stderr, "%s: %s\n", what.c_str(), text(f).substr(0, 200).c_str());
+  };
+  for (int atoms : {6, 7, 8, 9, 10, 12, 20, 40, 100, 400}) {
+    int names = std::max(1, (atoms + 2) / 4);
+    for (int i = 0; i < 100; ++i) {
+      std::uint64_t seed = seed_of("check-balanced", atoms, i);
+      Formula b = balanced_proof(atoms, names, seed), six = balanced_proof(atoms, 6, seed),
+              n = balanced_near_miss(atoms, names, seed);
+      for (const Formula* f : {&b, &six, &n}) {
+        if (atom_count(*f) != atoms) fail("atom count " + std::to_string(atoms), *f);
+        if (!is_canonical(*f)) fail("not canonical", *f);
+        if (!balanced(*f) || twice_measure(*f) != 2) fail("unbalanced or measure", *f);
+      }
+      if (text(canonical(n)) == text(canonical(b))) fail("near-miss unchanged", n);
+      if (atoms <= 12)
+        for (const Formula* f : {&b, &six}) derivable.push_back(text(*f));
+    }
+  }
+  for (int atoms : {4, 5, 9, 200, 1001, 4000})
+    for (int k = 2; k <= 4 && 2 * k <= atoms; ++k)
+      for (int i = 0; i < 20; ++i) {
+        std::vector<int> parts = balanced_sizes(atoms, k, seed_of("check-sizes", atoms, i));
+        int sum = 0, low = atoms, mean = atoms / k;
+        for (int p : parts) sum += p, low = std::min(low, p);
+        bool near = atoms < 200 || 2 * low >= mean;  // some 5 deviations below the mean at 200 atoms
+        if ((static_cast<int>(parts.size()) != k || sum != atoms || low < 2 || !near) && ++failures <= 20)
+          std::fprintf(stderr, "sizes of %d in %d: %zu parts, %d in all, least %d\n", atoms, k, parts.size(), sum, low);
+      }
+  for (int n : {1, 2, 3, 10}) {
+    Formula deep = deep_identity(n), ones = ones_chain(n), wide = wide_par(n);
+    if (atom_count(deep) != 2 * (n + 1) || atom_count(ones) != n + 1 || atom_count(wide) != 2 * n)
+      fail("atom count", deep);
+    for (const Formula* f : {&deep, &ones, &wide}) {
+      if (!balanced(*f) || twice_measure(*f) != 2) fail("unbalanced or measure", *f);
+      derivable.push_back(text(*f));
+    }
+    if (is_canonical(ones) != (n == 1)) fail("ones chain spliced", ones);  // typed: times inside times
+  }
+  return failures;
 }
 
 }  // namespace Bench
