@@ -26,6 +26,15 @@ Formula compound(Kind kind, std::vector<Formula> elements) {
   return {kind, "", std::move(list)};
 }
 
+// A braced list would copy both from its initializer_list: depth² on a chain.
+Formula nest_pair(Kind kind, Formula left, Formula right) {
+  Formula f{kind, "", {}};
+  f.elements.reserve(2);
+  f.elements.push_back(std::move(left));
+  f.elements.push_back(std::move(right));
+  return f;
+}
+
 namespace {
 
 void write(const Formula& f, std::string& out) {
@@ -78,6 +87,7 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : m_engine(seed) {}
   std::size_t pick(std::size_t n) { return m_engine() % n; }  // the engine's output is fixed by the standard
+  std::uint64_t next() { return m_engine(); }
   bool one_in(std::size_t n) { return pick(n) == 0; }
   template <class T>
   void shuffle(std::vector<T>& v) {
@@ -123,7 +133,8 @@ struct Last_times {
 // sequent; par joining two formulas of a sequent; a times of k premises joining one formula of each.
 class Prover {
  public:
-  Prover(int names, std::uint64_t seed) : m_names(static_cast<std::size_t>(std::max(names, 1))), m_random(seed) {}
+  Prover(int names, std::uint64_t seed, Sizes sizes = Sizes::Cuts)
+      : m_names(static_cast<std::size_t>(std::max(names, 1))), m_random(seed), m_sizes(sizes) {}
 
   // The conclusion of a random proof with this many atoms, the units included.
   std::vector<Formula> proof(int atoms) {
@@ -159,7 +170,8 @@ class Prover {
     k = std::max(unit ? 1 : 2, std::min(k - unit, rest / 2));
     Last_times rule;
     std::vector<std::vector<Formula>> premises;
-    for (int part : split(rest, k, m_random)) premises.push_back(proof(part));
+    std::vector<int> parts = m_sizes == Sizes::Cuts ? split(rest, k, m_random) : balanced_sizes(rest, k, m_random.next());
+    for (int part : parts) premises.push_back(proof(part));
     if (unit) premises.push_back({atom("1")});
     for (std::size_t i = 0; i < premises.size(); ++i) {
       std::vector<Formula>& sequent = premises[i];
@@ -177,6 +189,7 @@ class Prover {
  private:
   std::size_t m_names;
   Random m_random;
+  Sizes m_sizes;
 };
 
 // A derivable structure whose last rule was a times, its context split into the root's elements,
@@ -189,11 +202,11 @@ struct Derivable {
   std::size_t mover = 0, target = 0;
 };
 
-Derivable derivable_rule(int atoms, int names, std::uint64_t seed) {
+Derivable derivable_rule(int atoms, int names, std::uint64_t seed, Sizes sizes = Sizes::Cuts) {
   Random random(seed ^ 1);
   Derivable d;
   d.bot = random.one_in(16);
-  Last_times rule = Prover(names, seed).times_rule(atoms - d.bot);
+  Last_times rule = Prover(names, seed, sizes).times_rule(atoms - d.bot);
   d.rule.factors = std::move(rule.factors);
   for (std::size_t i = 0; i < rule.context.size(); ++i)  // a par's elements are the root's
     for (Formula& e : spliced(rule.context[i], Kind::Par)) {
@@ -325,9 +338,11 @@ int name_count(const Formula& f) {
   return static_cast<int>(names.size());
 }
 
-Formula derivable(int atoms, int names, std::uint64_t seed) {
-  if (atoms < 4) return compound(Kind::Par, Prover(names, seed).proof(atoms));
-  std::vector<Formula> list = root_list(derivable_rule(atoms, names, seed));
+Formula derivable(int atoms, int names, std::uint64_t seed) { return derivable(atoms, names, seed, Sizes::Cuts); }
+
+Formula derivable(int atoms, int names, std::uint64_t seed, Sizes sizes) {
+  if (atoms < 4) return compound(Kind::Par, Prover(names, seed, sizes).proof(atoms));
+  std::vector<Formula> list = root_list(derivable_rule(atoms, names, seed, sizes));
   Random(seed ^ 2).shuffle(list);
   return compound(Kind::Par, std::move(list));
 }
@@ -373,9 +388,11 @@ Formula typed(int atoms, int names, std::uint64_t seed) {
 
 // Two positive atoms of different names trade names; the pair is one whose trade changes the
 // structure, not two atoms side by side in one list.
-Formula near_miss(int atoms, int names, std::uint64_t seed) {
+Formula near_miss(int atoms, int names, std::uint64_t seed) { return near_miss(atoms, names, seed, Sizes::Cuts); }
+
+Formula near_miss(int atoms, int names, std::uint64_t seed, Sizes sizes) {
   for (int attempt = 0;; ++attempt) {
-    Formula f = derivable(atoms, names, attempt_seed(seed, attempt));
+    Formula f = derivable(atoms, names, attempt_seed(seed, attempt), sizes);
     std::string before = text(canonical(f));
     std::vector<Formula*> positive, stack{&f};
     while (!stack.empty()) {
@@ -440,7 +457,7 @@ Formula typed_units(int units, std::uint64_t seed) {
 
 Formula typed_bot_chain(int depth) {
   Formula f{Kind::Par, "", {atom("a"), neg_atom("a")}};
-  for (int level = 0; level < depth; ++level) f = Formula{Kind::Par, "", {atom("bot"), std::move(f)}};
+  for (int level = 0; level < depth; ++level) f = nest_pair(Kind::Par, atom("bot"), std::move(f));
   return f;
 }
 

@@ -22,10 +22,10 @@ Formula deep_identity(int depth) {
   for (int i = depth - 1; i >= 0; --i) {
     Kind kind = i % 2 ? Kind::Par : Kind::Times, other = i % 2 ? Kind::Times : Kind::Par;
     std::string name = "x" + std::to_string(i);
-    f = Formula{kind, "", {atom(name), std::move(f)}};
-    dual = Formula{other, "", {neg_atom(name), std::move(dual)}};
+    f = nest_pair(kind, atom(name), std::move(f));
+    dual = nest_pair(other, neg_atom(name), std::move(dual));
   }
-  return Formula{Kind::Par, "", {std::move(dual), std::move(f)}};
+  return nest_pair(Kind::Par, std::move(dual), std::move(f));
 }
 
 }  // namespace Bench

@@ -24,31 +24,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/generate.h"
+#include "bench/prove_rows.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 using Bench::Formula;
+using Bench::seed_of;
 
-namespace {
-
-// One row of the table: a kind of workload at one size.
-struct Row {
-  std::string kind;
-  int atoms;
-  int names;                // the pool the generator draws names from
-  double limit_factor;      // times LIMIT
-  bool batch;               // also one process for the lot
-  int least_samples;        // the row takes at least this many, whatever SAMPLES says
-  std::function<Formula(std::uint64_t seed)> make;
-  std::vector<int> picked = {};  // when not empty: these samples of the kind `make` draws from, whatever SAMPLES says
-  std::string source = {};       // and that kind's name, for their seeds
-  std::vector<std::string> options = {};  // given to `quillet prove` before the structure
-};
+namespace Bench {
 
 std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
   std::uint64_t x = 14695981039346656037ULL;  // FNV-1a of the kind: the same seeds everywhere
@@ -59,6 +48,13 @@ std::uint64_t seed_of(const std::string& kind, int atoms, int index) {
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
   return x ^ (x >> 31);
 }
+
+}  // namespace Bench
+
+namespace {
+
+using Bench::Row;
+
 
 std::vector<Row> rows() {
   std::vector<Row> all;
@@ -99,8 +95,8 @@ std::vector<Row> rows() {
   for (auto [pairs, factor] : {std::pair{100000, 1.0}, {400000, 5.0}})
     all.push_back({"wide-chain", pairs, pairs, factor, false, 0, [=](std::uint64_t) { return Bench::wide_chain(pairs); },
                    {0}, "wide-chain"});
-  all.push_back({"deep-identity", 10000, 10001, 10.0, false, 0, [](std::uint64_t) { return Bench::deep_identity(10000); },
-                 {0}, "deep-identity"});
+  std::vector<Row> scale = Bench::scale_rows();
+  all.insert(all.end(), scale.begin(), scale.end());
   return all;
 }
 
@@ -117,9 +113,9 @@ std::vector<std::string> texts(const std::vector<Formula>& structures) {
   return out;
 }
 
-bool should_be_derivable(const Row& row) {
-  return row.kind != "near-miss" && row.kind != "near-miss-refuted" && row.kind != "random" && row.kind != "negated-bot";
-}
+bool is_near_miss(const Row& row) { return row.kind.find("near-miss") != std::string::npos; }
+bool is_known_refuted(const Row& row) { return row.kind.ends_with("-refuted"); }
+bool should_be_derivable(const Row& row) { return !is_near_miss(row) && row.kind != "random" && row.kind != "negated-bot"; }
 
 struct Run {
   double seconds;
@@ -200,24 +196,34 @@ double median(std::vector<double> xs) {
 
 // The verdicts of one row, by exit status; what should not happen is named on standard error.
 struct Tally {
-  int derivable = 0, refuted = 0, unknown = 0, errors = 0;
+  int derivable = 0, refuted = 0, unknown = 0, errors = 0, underived = 0;
 
-  void add(const Run& run, const std::string& text, bool should_be_derivable, bool known_refuted) {
+  // underived: derivable, but the derivation asked for was not built in time.
+  void add(const Run& run, const std::string& text, bool should_be_derivable, bool known_refuted, bool no_derivation = false) {
     if (run.status == 0) derivable++;
     else if (run.status == 1) refuted++;
     else if (run.status == 3 || run.status == -1) unknown++;
     else errors++;
+    underived += run.status == 0 && no_derivation;
     if (run.status == 1 && should_be_derivable) std::fprintf(stderr, "wrong verdict, not derivable: %s\n", text.c_str());
     if (run.status == 0 && known_refuted) std::fprintf(stderr, "wrong verdict, derivable: %s\n", text.c_str());
     if (run.status == -1) std::fprintf(stderr, "killed after %.1f s: %s\n", run.seconds, text.c_str());
     if (run.status == 2 || run.status < -1 || run.status > 3) std::fprintf(stderr, "exit %d: %s\n", run.status, text.c_str());
   }
-  int decided() const { return derivable + refuted; }
+  int decided() const { return derivable - underived + refuted; }
   std::string text() const {
     std::string s = std::to_string(derivable) + "/" + std::to_string(refuted) + "/" + std::to_string(unknown);
+    if (underived) s += " " + std::to_string(underived) + " underived";
     return errors ? s + " +" + std::to_string(errors) + " errors" : s;
   }
 };
+
+// Whether the file holds `text`.
+bool holds(const fs::path& file, const std::string& text) {
+  std::ifstream in(file);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return all.find(text) != std::string::npos;
+}
 
 constexpr std::size_t most_argument_bytes = 100000;  // Linux takes at most 128 KiB in one argument
 
@@ -268,12 +274,13 @@ struct Bench_run {
         input = (work / "structure").string();
         std::ofstream(input) << line << '\n';
       }
-      Run one = run(argv, input, 2 * row_limit + 5);
+      fs::path output = r.needs_derivation ? work / "output" : fs::path("/dev/null");
+      Run one = run(argv, input, 2 * row_limit + 5, output);
       seconds.push_back(one.seconds);
       peak_mb = std::max(peak_mb, one.peak_mb);
       names.push_back(Bench::name_count(f));
       tally.add(one, line.size() < most_argument_bytes ? line : r.kind + " " + std::to_string(r.atoms), should_be_derivable(r),
-                r.kind == "near-miss-refuted");
+                is_known_refuted(r), r.needs_derivation && !holds(output, "\"derivation\":"));
     }
     std::printf("%-12s %6d %6.0f %7s %6d/%-3d %9.4f %9.4f %7.0f  %-9s %9s\n", r.kind.c_str(), r.atoms, median(names),
                 number(row_limit).c_str(), tally.decided(), samples, median(seconds),
@@ -345,6 +352,7 @@ int check(const std::string& quillet) {
     }
   }
   if (nested * 2 < typed_total) std::fprintf(stderr, "only %d of %d typed structures are nested\n", nested, typed_total), failures++;
+  failures += Bench::check_scale(derivable);
 
   fs::path work = fs::temp_directory_path() / ("quillet-prove-check-" + std::to_string(getpid()));
   fs::create_directories(work);
