@@ -106,16 +106,21 @@ void Batch::run() {
 void Batch::read_lines(const Lexer::Line_source& next, const std::string& file, bool at_input) {
   std::size_t number = 0;
   bool first = true;
-  std::string seen;  // the text so far, should it be a problem
+  std::string seen;  // the text up to the first statement, should it be a problem
   while (std::optional<Lexer::Line> line = next()) {
     ++number;
-    std::size_t start = line->text.find_first_not_of(" \t");
-    bool hash = start != std::string::npos && line->text[start] == '#';
-    seen += (hash ? std::string() : line->text) + "\n";  // a # line is no comment to a problem: kept as a blank one
-    if (is_comment_or_blank(line->text)) continue;
-    if (std::exchange(first, false) && Parser::is_problem_text("", line->text)) {
-      while ((line = next())) seen += line->text + "\n";
-      return read_problem(seen, file);
+    bool comment = is_comment_or_blank(line->text);
+    if (first) {  // a # line is no comment to a problem: kept as a blank one
+      std::size_t start = line->text.find_first_not_of(" \t");
+      seen += (start != std::string::npos && line->text[start] == '#' ? std::string() : line->text) + "\n";
+    }
+    if (comment) continue;
+    if (std::exchange(first, false)) {
+      if (Parser::is_problem_text("", line->text)) {
+        while ((line = next())) seen += line->text + "\n";
+        return read_problem(seen, file);
+      }
+      seen.clear();
     }
     if (at_input && m_options.on_line) m_options.on_line();
     decide(line->text, file, number);
@@ -174,22 +179,26 @@ void Batch::tally(const Prove_outcome& o) {
 }
 
 void Batch::write(const Prove_outcome& o) {
+  std::optional<Net> on_start, on_decided;  // the derivation's net, read off once for the text and the picture
+  if ((m_options.net || m_options.net_svg) && derivation_built(o) && !o.history.steps.empty()) {
+    on_start = net_of_derivation(o.history);
+    if (m_options.net) on_decided = net_on_decided(o, *on_start);
+  }
+  const Net* shown_net = on_decided ? &*on_decided : nullptr;
   if (m_options.json)
-    m_io.write(json_line(o, m_options.net) + "\n");
+    m_io.write(json_line(o, shown_net) + "\n");
   else if (m_options.answers)
     write_answers(m_io, m_aside, o);
   else if (m_options.brief)
     write_brief(m_io, o);
   else
-    write_text(m_io, o, m_options.net);
+    write_text(m_io, o, shown_net);
   if (m_options.exports() && o.verdict == Verdict::Derivable && o.reading.structure) {
     m_exports.source = origin_of(o);
-    if (derivation_built(o)) {
-      std::optional<Net> net;  // on the derivation's conclusion, where the picture draws it
-      if (m_options.net_svg) net = net_of_derivation(o.history);
-      m_unwritten |= !export_proof(confirm(), o.history, m_exports, net ? &*net : nullptr);
+    if (derivation_built(o)) {  // the picture draws the net on the derivation's first structure
+      m_unwritten |= !export_proof(confirm(), o.history, m_exports, on_start ? &*on_start : nullptr);
     } else {
-      confirm().write("\nThe proof of " + m_exports.source + " is not written: " + *o.reason + ".\n\n");
+      not_written(confirm(), m_exports, *o.reason);
       m_unwritten = true;
     }
   }

@@ -58,6 +58,17 @@ Clock::time_point deadline_after(double seconds) {  // infinity: none
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// The flat form, nothing when the deadline passes first (a deep chain takes long to gather).
+std::optional<Structure> flat_within(const Structure& s, Clock::time_point deadline) {
+  try {
+    return flat_form(s, [&] {
+      if (Clock::now() > deadline) throw Out_of_time{};
+    });
+  } catch (const Out_of_time&) {
+    return std::nullopt;
+  }
+}
+
 class Decider {
  public:
   Decider(const Decide_options& options, const Searcher& searcher) : m_options(options), m_searcher(searcher) {}
@@ -105,12 +116,9 @@ class Decider {
   // The flat form decides; a derivable one's derivation starts from the structure as typed when
   // the dialogue's choices take that to 1 too, so that its answers replay what was typed.
   void decide_flat(Prove_outcome& o, const Structure& typed, Clock::time_point deadline) {
-    o.decided = typed;
-    try {
-      o.decided = flat_form(typed, [&] {
-        if (Clock::now() > deadline) throw Out_of_time{};
-      });
-    } catch (const Out_of_time&) {
+    std::optional<Structure> flat_or_none = flat_within(typed, deadline);
+    o.decided = flat_or_none ? *flat_or_none : typed;
+    if (!flat_or_none) {
       o.limit = Limit::Time;
       return;
     }
@@ -144,14 +152,9 @@ class Decider {
       o.reason = reason_text(*why);
     const Structure& typed = *o.reading.structure;
     if (!m_options.as_typed || !has_unit_invariants(typed)) return;  // the flat form has the same counts
-    try {
-      Structure flat = flat_form(typed, [&] {
-        if (Clock::now() > deadline) throw Out_of_time{};
-      });
-      if (!structural_equal(flat, typed) && search(flat, deadline, Want::Verdict).verdict == Verdict::Derivable)
-        o.flat_hint = flat;
-    } catch (const Out_of_time&) {  // no hint in time
-    }
+    std::optional<Structure> flat = flat_within(typed, deadline);  // none: no hint in time
+    if (flat && !structural_equal(*flat, typed) && search(*flat, deadline, Want::Verdict).verdict == Verdict::Derivable)
+      o.flat_hint = flat;
   }
 
   const Decide_options& m_options;

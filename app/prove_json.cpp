@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/prove_net.h"
 #include "rules/menu.h"
 #include "types/console.h"
 
@@ -31,7 +30,7 @@ json derivation(const Prove_outcome& o) {
 
 }  // namespace
 
-std::string json_line(const Prove_outcome& o, bool with_net) {
+std::string json_line(const Prove_outcome& o, const Net* net) {
   json line = {{"input", o.input}, {"file", o.file ? json(*o.file) : json(nullptr)}, {"line", o.line},
                {"notation", o.reading.formula ? "formula" : "structure"}};
   line["verdict"] = verdict_word(o);
@@ -55,8 +54,7 @@ std::string json_line(const Prove_outcome& o, bool with_net) {
   if (derivation_built(o)) {
     line["derivation"] = derivation(o);
     line["answers"] = answer_lines(o);
-    if (std::optional<Net> net = with_net ? net_of(o) : std::nullopt)
-      line["net"] = {{"links", net->links}, {"ones", net->ones}, {"jumps", net->jumps}};
+    if (net) line["net"] = {{"links", net->links}, {"ones", net->ones}, {"jumps", net->jumps}};
   }
   // A line that is not UTF-8 is kept readable: its stray bytes become U+FFFD.
   return line.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/prove_outcome.h"
+#include "rules/proof_net.h"
 
 namespace Prove {
 
@@ -12,6 +13,6 @@ namespace Prove {
 // "instance" in the listing, "offered", "structure" reached) and "answers" (the lines to type); for
 // a line that is neither a structure nor a formula, "column" and "expected". With `with_net`, a
 // derivable one's "net": "links" and "jumps" as pairs of leaves, "ones", the leaves of "structure".
-std::string json_line(const Prove_outcome& outcome, bool with_net = false);
+std::string json_line(const Prove_outcome& outcome, const Net* net = nullptr);
 
 }  // namespace Prove

@@ -11,11 +11,9 @@ bool starts_elsewhere(const Prove_outcome& o) { return !structural_equal(o.histo
 
 }  // namespace
 
-std::optional<Net> net_of(const Prove_outcome& o) {
-  if (!derivation_built(o) || !o.decided || o.history.steps.empty()) return std::nullopt;
-  Net net = net_of_derivation(o.history);
-  if (!starts_elsewhere(o)) return net;
-  return net_carried(net, o.history.steps.front().structure, [](const Structure& s) { return flat_form(s); });
+Net net_on_decided(const Prove_outcome& o, const Net& on_start) {
+  if (!starts_elsewhere(o)) return on_start;
+  return net_carried(on_start, o.history.steps.front().structure, [](const Structure& s) { return flat_form(s); });
 }
 
 std::string net_line(const Prove_outcome& o, const Net& net) {

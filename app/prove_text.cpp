@@ -32,7 +32,7 @@ std::optional<std::string> status_line(const Prove_outcome& o) {
 std::string shown(const std::string& text) { return Lexer::escaped(text); }
 
 // The default output: the verdict, then the derivation or the reason.
-void write_text(Console& io, const Prove_outcome& o, bool with_net) {
+void write_text(Console& io, const Prove_outcome& o, const Net* net) {
   if (!o.reading.structure) {
     io.write(syntax_error_line(o) + "\n");
     return;
@@ -44,7 +44,7 @@ void write_text(Console& io, const Prove_outcome& o, bool with_net) {
   if (std::optional<std::string> status = status_line(o)) io.write(*status + "\n");
   if (std::optional<std::string> note = flat_note(o)) io.write(*note + "\n");
   if (derivation_built(o)) print_derivation(io, o.history);
-  if (std::optional<Net> net = with_net ? net_of(o) : std::nullopt) io.write(net_line(o, *net) + "\n");
+  if (net) io.write(net_line(o, *net) + "\n");
 }
 
 void write_brief(Console& io, const Prove_outcome& o) { io.write(verdict_word(o) + "\t" + given(o) + "\n"); }

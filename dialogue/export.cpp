@@ -17,6 +17,11 @@ namespace Prove {
 
 namespace {
 
+// "The proof", or "The proof of line 3 of a.txt".
+std::string proof_named(const Export_target& target) {
+  return target.source.empty() ? "The proof" : "The proof of " + target.source;
+}
+
 constexpr std::string_view extensions[] = {".tex", ".svg", "-net.svg"};  // a proof's files, one number for all
 
 // Writes the files under one number free for all of a proof's files, and confirms.
@@ -32,7 +37,7 @@ bool export_files(Console& io, const std::vector<File_text>& files, Export_targe
     if (i > 0) named += i + 1 == files.size() ? " and " : ", ";
     named += "<proof" + std::to_string(written.number) + std::string(files[i].extension) + ">";
   }
-  std::string proof = target.source.empty() ? "The proof" : "The proof of " + target.source;
+  std::string proof = proof_named(target);
   if (written.error != 0) {
     io.write("\n" + proof + " could not be written to " + named + ": " + std::strerror(written.error) + ".\n\n");
     return false;
@@ -41,10 +46,6 @@ bool export_files(Console& io, const std::vector<File_text>& files, Export_targe
   target.proof_counter = written.number + 1;
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 // About the bytes the files of a derivation take: each node of each step drawn takes a few dozen
 // (measured: 56 a node in the drawing, less in the LaTeX).
@@ -58,11 +59,13 @@ std::size_t nodes_drawn(const History& history) {
 
 }  // namespace
 
+void not_written(Console& io, const Export_target& target, const std::string& why) {
+  io.write("\n" + proof_named(target) + " is not written: " + why + ".\n\n");
+}
+
 bool export_proof(Console& io, const History& history, Export_target& target, const Net* net) {
   if (target.most_bytes > 0 && nodes_drawn(history) > target.most_bytes / bytes_per_node) {
-    std::string proof = target.source.empty() ? "The proof" : "The proof of " + target.source;
-    io.write("\n" + proof + " is not written: its files would take more than " + std::to_string(target.most_bytes >> 20) +
-             " MB.\n\n");
+    not_written(io, target, "its files would take more than " + std::to_string(target.most_bytes >> 20) + " MB");
     return false;
   }
   std::string tex = !target.latex                                  ? std::string()

@@ -31,6 +31,8 @@ struct Export_target {  // where proofs go, in which forms, and the number of th
 // N and returns true. Files that cannot be written are reported, leave no partial file under their
 // names, keep the counter and return false.
 bool export_proof(Console& io, const History& history, Export_target& target, const Net* net = nullptr);
+// Says that the proof's files are not written, and why ("its derivation was not built: ...").
+void not_written(Console& io, const Export_target& target, const std::string& why);
 // The same for the net on s alone: proofN-net.svg, whatever the target's forms.
 bool export_net(Console& io, const Structure& s, const Net& net, Export_target& target);
 void offer_export(Console& io, const History& history, Export_target& target);  // asks yes or no until answered
