@@ -13,6 +13,10 @@
 
 #define QUILLET_OPTIONS(OPTION) \
   /* The techniques beside the focused search, each of which may be left out to check the others against. */ \
+  OPTION(unique_linking, bool, 1, 0, 1, \
+         "a structure without units whose every name occurs once of each sign is decided by its one linking's " \
+         "contraction, before any formula is interned (search/unique_linking.h): the deep identity of 100,000 in " \
+         "about a second, which the counts per formula took past the memory bound") \
   OPTION(nets, bool, 1, 0, 1, \
          "small sequents decided through their proof nets first (search/sequent.cpp): settles most at once") \
   OPTION(two_cycles, bool, 1, 0, 1, \

@@ -2,6 +2,7 @@
 
 #include "search/sequent_structure.h"
 #include "search/share_out.h"
+#include "search/unique_linking.h"
 
 namespace Prove {
 
@@ -15,6 +16,8 @@ Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, c
 Sequent_prover::~Sequent_prover() = default;
 
 Verdict Sequent_prover::derivable(const Structure& s) {
+  if (m_options.unique_linking)
+    if (std::optional<Verdict> known = by_unique_linking(s, [&] { check_time(); })) return *known;
   Sequent root = sequent({formula(s)});
   return restarting([&] { return provable(root) ? Verdict::Derivable : Verdict::Not_derivable; }, root, true);
 }

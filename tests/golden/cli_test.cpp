@@ -68,16 +68,26 @@ TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
 }
 
 TEST_F(Cli, UnknownNamesTheMemoryBound) {
-  // x0 -o x0 with x0 = ( a0 * [ a1 | ( a2 * ... b ) ] ) 2,000 deep: each level's formula holds the
-  // counts of every name below it, some 24 MB in all, past a bound of 1 MB.
-  std::string deep = "b";
-  for (int i = 1999; i >= 0; --i) deep = "( a" + std::to_string(i) + (i % 2 ? " | " : " * ") + deep + " )";
-  std::string line = deep + " -o " + deep;
+  // x0 -o x0 with x0 = ( a0 * [ a1 | ( a2 * ... ( b * b ) ) ] ) 2,000 deep: each level's formula
+  // holds the counts of every name below it, some 24 MB in all, past a bound of 1 MB. With one b,
+  // every atom has one partner: the verdict needs no formula, the derivation does.
+  auto identity = [](const std::string& last) {
+    std::string deep = last;
+    for (int i = 1999; i >= 0; --i) deep = "( a" + std::to_string(i) + (i % 2 ? " | " : " * ") + deep + " )";
+    return deep + " -o " + deep;
+  };
+  std::string line = identity("( b * b )"), linked = identity("b");
   setenv("QUILLET_OPTIONS", "memory=0,least_formula_memory=1048576", 1);
   Testing::Outcome text = run({"prove", line});
   Testing::Outcome json = run({"prove", "--json", line});
   Testing::Outcome brief = run({"prove", "--brief", line});
+  Testing::Outcome known = run({"prove", linked});
+  Testing::Outcome known_brief = run({"prove", "--brief", linked});
   unsetenv("QUILLET_OPTIONS");
+  EXPECT_EQ(known.status, 0);
+  std::string built = "\nderivable\nits derivation was not built: the memory bound of 1 MB was reached\n";
+  EXPECT_TRUE(known.out.ends_with(built)) << known.out.substr(known.out.size() - std::min<std::size_t>(200, known.out.size()));
+  EXPECT_EQ(known_brief.out, "derivable\t" + linked + "\n");
   EXPECT_EQ(text.status, 3);
   std::size_t verdict = text.out.find("\nunknown\n");
   ASSERT_NE(verdict, std::string::npos) << text.out.substr(0, 200);
