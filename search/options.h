@@ -13,6 +13,9 @@
 
 #define QUILLET_OPTIONS(OPTION) \
   /* The techniques beside the focused search, each of which may be left out to check the others against. */ \
+  OPTION(identity, bool, 1, 0, 1, \
+         "a structure that is A -o A is derivable without a search (search/identity.h): the identity of a formula " \
+         "3,000 deep over two names took 3.6 s and 1.9 GB") \
   OPTION(unique_linking, bool, 1, 0, 1, \
          "a structure without units whose every name occurs once of each sign is decided by its one linking's " \
          "contraction, before any formula is interned (search/unique_linking.h): the deep identity of 100,000 in " \

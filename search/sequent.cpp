@@ -1,5 +1,6 @@
 #include "search/sequent.h"
 
+#include "search/identity.h"
 #include "search/sequent_structure.h"
 #include "search/share_out.h"
 #include "search/unique_linking.h"
@@ -16,6 +17,7 @@ Sequent_prover::Sequent_prover(std::chrono::steady_clock::time_point deadline, c
 Sequent_prover::~Sequent_prover() = default;
 
 Verdict Sequent_prover::derivable(const Structure& s) {
+  if (m_options.identity && is_identity(s, [&] { check_time(); })) return Verdict::Derivable;
   if (m_options.unique_linking)
     if (std::optional<Verdict> known = by_unique_linking(s, [&] { check_time(); })) return *known;
   Sequent root = sequent({formula(s)});

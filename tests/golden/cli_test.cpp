@@ -68,15 +68,15 @@ TEST_F(Cli, UnknownWhenTheTimeoutPasses) {
 }
 
 TEST_F(Cli, UnknownNamesTheMemoryBound) {
-  // x0 -o x0 with x0 = ( a0 * [ a1 | ( a2 * ... ( b * b ) ) ] ) 2,000 deep: each level's formula
-  // holds the counts of every name below it, some 24 MB in all, past a bound of 1 MB. With one b,
-  // every atom has one partner: the verdict needs no formula, the derivation does.
-  auto identity = [](const std::string& last) {
-    std::string deep = last;
-    for (int i = 1999; i >= 0; --i) deep = "( a" + std::to_string(i) + (i % 2 ? " | " : " * ") + deep + " )";
-    return deep + " -o " + deep;
+  // ( x0 * 1 ) -o x0 with x0 = ( a0 * [ a1 | ( a2 * ... ( b * b ) ) ] ) 2,000 deep: each level's
+  // formula holds the counts of every name below it, some 24 MB in all, past a bound of 1 MB. With
+  // one b, x0 -o x0 has every atom of one partner: the verdict needs no formula, the derivation does.
+  auto deep = [](const std::string& last) {
+    std::string f = last;
+    for (int i = 1999; i >= 0; --i) f = "( a" + std::to_string(i) + (i % 2 ? " | " : " * ") + f + " )";
+    return f;
   };
-  std::string line = identity("( b * b )"), linked = identity("b");
+  std::string line = "( " + deep("( b * b )") + " * 1 ) -o " + deep("( b * b )"), linked = deep("b") + " -o " + deep("b");
   setenv("QUILLET_OPTIONS", "memory=0,least_formula_memory=1048576", 1);
   Testing::Outcome text = run({"prove", line});
   Testing::Outcome json = run({"prove", "--json", line});
