@@ -60,12 +60,17 @@ module.exports = async function proverTest(page, { pageUrl, check }) {
     JSON.stringify(late) === JSON.stringify(['derivable\nits derivation was not built: the time limit of 1 s ran out', true, true]),
   'the verdict of the wide par at once, Prove usable while its derivation is built, and a derivation not built in time: ' + JSON.stringify([during, late]));
 
-  // Cancel stops the derivation, the verdict kept; a new line stops it too, and its search runs.
+  // Cancel stops the derivation, the verdict kept; a step by hand (undo) stops it with the verdict;
+  // a new line stops it too, and its search runs.
   await page.$eval('#limit', (e) => (e.value = '10'));
   await page.click('#prove');
   await building(page, 10);
   await page.click('#cancel');
   const cancelled = [await text(page, '#verdict'), await text(page, '#building'), await page.$eval('#cancel', (b) => b.hidden)];
+  await page.click('#prove');
+  await building(page, 10);
+  await page.keyboard.press('z');
+  const undone = [await page.$eval('#prover', (e) => e.hidden), await page.evaluate(() => state.building)];
   await page.click('#prove');
   await building(page, 10);
   await page.$eval('#line', (e) => (e.value = '[ a | -a ]'));
@@ -75,6 +80,7 @@ module.exports = async function proverTest(page, { pageUrl, check }) {
   await page.waitForSelector('#follow', { visible: true, timeout: 30000 });
   await page.click('#all-moves');
   check(JSON.stringify(cancelled) === JSON.stringify(['derivable', 'Cancelled: the derivation was not built.', true]) &&
-    JSON.stringify(dropped) === JSON.stringify([true, false]) && await text(page, '#status') === 'Done.',
-  'Cancel stops the derivation and keeps the verdict; a new line stops it and is proved: ' + JSON.stringify([cancelled, dropped]));
+    JSON.stringify(undone) === JSON.stringify([true, false]) && JSON.stringify(dropped) === JSON.stringify([true, false]) &&
+    await text(page, '#status') === 'Done.',
+  'Cancel stops the derivation and keeps the verdict, a step stops both, a new line stops it and is proved: ' + JSON.stringify([cancelled, undone, dropped]));
 };
