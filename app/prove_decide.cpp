@@ -86,6 +86,7 @@ class Decider {
     } else {
       decide_flat(o, typed, deadline);
     }
+    if (o.verdict == Verdict::Unknown && m_options.found_derivable) o.verdict = Verdict::Derivable;  // its limit kept
     if (o.verdict == Verdict::Not_derivable && m_options.explain) explain(o, deadline);
     if (o.verdict == Verdict::Unknown) o.reason = limit_text(o.limit, m_options);
     if (o.verdict == Verdict::Derivable && o.limit != Limit::None)

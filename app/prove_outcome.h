@@ -55,6 +55,9 @@ struct Decide_options {
   std::size_t max_depth = Parser::max_nesting;  // brackets a line may open at once
   bool as_typed = false;  // the dialogue's choices from the structure as typed decide, not its flat form
   Want want = Want::Moves;  // the verdict alone, the derivation, or the derivation to be typed
+  // The verdict alone was derivable before: a limit met before the verdict now leaves the derivation
+  // not built, the verdict derivable still.
+  bool found_derivable = false;
   bool explain = true;    // a structure not derivable gets its reason, when cheap to tell
   Options search = {};    // the prover's numbers and switches
 };

@@ -11,7 +11,8 @@ const state = {
   selected: -1,        // the listing's selected choice, from 0
   typed: '',           // digits typed for an instance
   worker: null,        // the prover's, kept between searches
-  searching: false,
+  searching: false,    // until the verdict
+  building: false,     // then a derivable verdict's derivation
   watchdog: 0,
   found: null,         // the prover's moves still to take, when following them
   symbols: false,      // the connectives shown as linear logic writes them

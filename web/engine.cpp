@@ -154,45 +154,58 @@ class Proof {
 };
 
 
-// Decides a line as `quillet prove` does (decide_line), on one lane. Gives {verdict, structure,
-// reason, note, asTyped, start (a line that reads as the first structure), moves} or, for a line
-// that is neither, {message}.
-Prove_outcome decided(const std::string& line, double seconds, Want want) {
-  Decide_options options{.timeout_seconds = seconds, .max_depth = prover_nesting, .want = want};
+// Decides a line as `quillet prove` does (decide_line), on one lane, within the page's nesting.
+Prove_outcome decided(const std::string& line, Decide_options options) {
+  options.max_depth = prover_nesting;
   return decide_line(line, options, Searcher(search));  // on one lane
 }
 
-val prove(const std::string& line, double seconds) {
-  return guarded([&] {
-    Prove_outcome o = decided(line, seconds, Want::Numbered_moves);
-    val out = val::object();
-    if (!o.reading.structure) {
-      out.set("message", where_it_went_wrong(o.reading));
-      return out;
-    }
-    const Structure& typed = *o.reading.structure;
-    out.set("verdict", verdict_word(o));
-    out.set("structure", Types::to_console(typed));
-    if (o.reason) out.set("reason", *o.reason);
-    if (std::optional<std::string> note = flat_note(o)) out.set("note", *note);
-    if (derivation_built(o)) {
-      const Structure& start = o.history.steps.front().structure;
-      out.set("asTyped", structural_equal(start, typed));
-      out.set("start", Types::to_console_line(start));
-      out.set("moves", moves_value(o.moves));
-    }
+// {verdict, structure, reason, note} and, when the moves were wanted and built, {asTyped, start (a
+// line that reads as the first structure), moves}; for a line that is neither, {message}.
+val outcome_value(const Prove_outcome& o, Want want) {
+  val out = val::object();
+  if (!o.reading.structure) {
+    out.set("message", where_it_went_wrong(o.reading));
     return out;
-  });
+  }
+  const Structure& typed = *o.reading.structure;
+  out.set("verdict", verdict_word(o));
+  out.set("structure", Types::to_console(typed));
+  if (o.reason) out.set("reason", *o.reason);
+  if (std::optional<std::string> note = flat_note(o)) out.set("note", *note);
+  if (wants_moves(want) && derivation_built(o)) {
+    const Structure& start = o.history.steps.front().structure;
+    out.set("asTyped", structural_equal(start, typed));
+    out.set("start", Types::to_console_line(start));
+    out.set("moves", moves_value(o.moves));
+  }
+  return out;
+}
+
+// The verdict, and what else the caller wants of it.
+val prove(const std::string& line, double seconds, Want want) {
+  return guarded([&] { return outcome_value(decided(line, {.timeout_seconds = seconds, .want = want}), want); });
+}
+
+// The numbered moves of a line whose verdict alone was derivable, in a search of their own: the
+// verdict stays derivable when its limit comes first, the derivation then not built.
+val derivation(const std::string& line, double seconds) {
+  Decide_options options{.timeout_seconds = seconds, .want = Want::Numbered_moves, .found_derivable = true};
+  return guarded([&] { return outcome_value(decided(line, options), options.want); });
 }
 
 // The verdict and the net of a derivable line's derivation (net_outcome_value).
 val prove_net(const std::string& line, double seconds) {
-  return guarded([&] { return net_outcome_value(decided(line, seconds, Want::Moves)); });
+  return guarded([&] { return net_outcome_value(decided(line, {.timeout_seconds = seconds, .want = Want::Moves})); });
 }
 
 }  // namespace Prove
 
 EMSCRIPTEN_BINDINGS(quillet) {
+  emscripten::enum_<Prove::Want>("Want")
+      .value("Verdict", Prove::Want::Verdict)
+      .value("Moves", Prove::Want::Moves)
+      .value("Numbered_moves", Prove::Want::Numbered_moves);
   emscripten::function("rules", &Prove::rules);
   emscripten::class_<Prove::Proof>("Proof")
       .constructor<>()
@@ -214,5 +227,6 @@ EMSCRIPTEN_BINDINGS(quillet) {
       .function("checkNet", &Prove::Proof::check)
       .function("derive", &Prove::Proof::derive);
   emscripten::function("prove", &Prove::prove);
+  emscripten::function("derivation", &Prove::derivation);
   emscripten::function("proveNet", &Prove::prove_net);
 }

@@ -22,6 +22,7 @@ function deriveNet() {
 function showProversNet() {
   if (!state.session) return;
   if (state.searching) return netHint('The prover is busy: try again when it is done.');
+  if (state.building) stopProver('');  // a new search replaces the derivation being built
   const seconds = limitSeconds(), net = state.net;
   if (seconds === null) return netHint(limitRefused);
   if (!state.worker) state.worker = proverWorker();
@@ -46,7 +47,7 @@ function showProversNet() {
   };
   state.worker.onerror = (event) => done('The prover failed: ' + event.message, true);
   // The first structure as a line, so that the net found is on it (the proof may start from the flat form).
-  state.worker.postMessage({ line: state.session.history()[0][1], seconds, net: true });
+  state.worker.postMessage({ ask: 'net', line: state.session.history()[0][1], seconds });
 }
 
 $('derive').addEventListener('click', deriveNet);

@@ -19,7 +19,7 @@ function start(line) {
     return false;
   }
   error.hidden = true;
-  if (state.searching) stopProver('');  // the search was of the proof dropped
+  if (state.searching || state.building) stopProver('');  // the search was of the proof dropped
   if (state.session) state.session.close();
   state.session = session;
   state.line = line;

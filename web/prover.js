@@ -1,4 +1,5 @@
-// The prover in its Worker: searching, stopping, its verdict, and following the derivation it found.
+// The prover in its Worker: searching, stopping, its verdict, the derivation built after it, and
+// following that derivation.
 'use strict';
 
 function proverWorker() {
@@ -10,18 +11,22 @@ function proverWorker() {
 }
 
 // The Worker stays for the next search (its engine has compiled what the searches use) unless the
-// search is stopped: that takes ending the Worker.
+// search is stopped: that takes ending the Worker. A message stopping the derivation being built goes
+// under its verdict, which stays.
 function stopProver(message, ending = true) {
   clearTimeout(state.watchdog);
   if (state.worker && ending) {
     state.worker.terminate();
     state.worker = null;
   }
+  const building = state.building;
   state.searching = false;
+  state.building = false;
   $('cancel').hidden = true;
   $('prove').disabled = false;
   $('show-net').disabled = false;
-  if (message) $('verdict').textContent = message;
+  $('building').hidden = !(building && message);
+  if (message) $(building ? 'building' : 'verdict').textContent = message;
 }
 
 // The limit field's seconds, within 1 to 3600 (the field then shows them); null for no number above 0.
@@ -34,33 +39,59 @@ function limitSeconds() {
 }
 const limitRefused = 'The time limit must be a number of seconds from 1 to 3600.';
 
-// The search is of the current structure, so that its derivation continues the steps made.
+// Asks the Worker (a new one after a search stopped) for {ask, line, seconds}. Its own limit is the
+// search's; the watchdog's covers starting the Worker and a search that overruns, and ends it with
+// `late`'s message.
+function askProver(request, late, answered) {
+  if (!state.worker) state.worker = proverWorker();
+  const wait = request.seconds + 10;
+  state.watchdog = setTimeout(() => stopProver(late(wait)), wait * 1000);
+  state.worker.onmessage = (event) => answered(event.data);
+  state.worker.onerror = (event) => stopProver('The prover failed: ' + event.message);
+  state.worker.postMessage(request);
+}
+
+// The search is of the current structure, so that its derivation continues the steps made. The
+// verdict comes first, alone; a derivable one's derivation is built after it, replaced by a new search.
 function prove() {
   if (!state.session || state.searching) return;
+  if (state.building) stopProver('');
   const seconds = limitSeconds();
   $('prover').hidden = false;
   $('follow').hidden = true;
   if (seconds === null) return ($('verdict').textContent = limitRefused);
   const from = { session: state.session, line: state.session.current(), steps: state.moves.length };
-  if (!state.worker) state.worker = proverWorker();
   state.searching = true;
   $('verdict').textContent = 'Searching (at most ' + seconds + ' s) ...';
   $('cancel').hidden = false;
   $('prove').disabled = true;
-  // The search keeps its own limit; this one covers starting the Worker and a search that overruns.
-  state.watchdog = setTimeout(() => stopProver('unknown: no verdict within ' + (seconds + 10) + ' s'), (seconds + 10) * 1000);
-  state.worker.onmessage = (event) => {
-    stopProver('', event.data.spent === true);
-    showVerdict(from, event.data);
-  };
-  state.worker.onerror = (event) => stopProver('The prover failed: ' + event.message);
-  state.worker.postMessage({ line: from.line, seconds });
+  askProver({ ask: 'verdict', line: from.line, seconds }, (wait) => 'unknown: no verdict within ' + wait + ' s', (outcome) => {
+    stopProver('', outcome.spent === true);
+    showVerdict(from, outcome);
+    if (outcome.verdict === 'derivable' && !movedSince(from)) buildDerivation(from, seconds);
+  });
+}
+
+// A derivable verdict's derivation, numbered as following it needs, in a search of its own time: the
+// verdict stays shown meanwhile, and Prove or a step made replaces it.
+function buildDerivation(from, seconds) {
+  state.building = true;
+  $('building').hidden = false;
+  $('building').textContent = 'Building the derivation (at most ' + seconds + ' s) ...';
+  $('cancel').hidden = false;
+  askProver({ ask: 'derivation', line: from.line, seconds }, (wait) => 'The derivation was not built within ' + wait + ' s.', (outcome) => {
+    stopProver('', outcome.spent === true);
+    showVerdict(from, outcome);
+  });
 }
 
 $('prove').addEventListener('click', prove);
-$('cancel').addEventListener('click', () => stopProver('Cancelled.'));
+$('cancel').addEventListener('click', () => stopProver(state.building ? 'Cancelled: the derivation was not built.' : 'Cancelled.'));
 
 const plural = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
+
+// Whether the proof has left the structure a search began from.
+const movedSince = (from) => state.session !== from.session || state.moves.length !== from.steps || state.session.current() !== from.line;
 
 // A derivable verdict's derivation continues the proof when it starts from the current structure; one
 // from the flat form is offered, as starting from it drops the proof in progress.
@@ -68,10 +99,10 @@ function showVerdict(from, outcome) {
   const lines = outcome.message ? ['The prover cannot read this structure: ' + outcome.message] : [outcome.verdict];
   if (outcome.reason) lines.push(outcome.reason);
   if (outcome.note) lines.push(outcome.note);
-  const moved = state.session !== from.session || state.moves.length !== from.steps || state.session.current() !== from.line;
+  const moved = movedSince(from);
   if (moved) lines.push('(of the structure the search began from: the steps made since are kept)');
   $('verdict').textContent = lines.join('\n');
-  if (outcome.verdict !== 'derivable' || moved || !outcome.moves) return;  // no moves: its derivation was not built
+  if (outcome.verdict !== 'derivable' || moved || !outcome.moves) return;  // no moves: not asked for yet, or not built
   const moves = outcome.moves.filter((m) => menu.rules.has(m.rule));
   if (!outcome.asTyped) {
     $('hint-text').textContent = 'The derivation found starts from the flat form ' + outcome.start + '.';

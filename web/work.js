@@ -62,10 +62,12 @@ function replayMove([rule, number]) {
   return true;
 }
 
-// A step by hand: the prover's moves are no longer followed, and its verdict, of a structure gone, goes.
+// A step by hand: the prover's moves are no longer followed, and its verdict, of a structure gone, goes
+// with the derivation being built for it. A search for the verdict goes on: it says of which structure.
 function leaveProver() {
   state.found = null;
   $('follow').hidden = true;
+  if (state.building) stopProver('');
   if (!state.searching) $('prover').hidden = true;
 }
 

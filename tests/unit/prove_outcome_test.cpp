@@ -9,7 +9,8 @@ namespace {
 
 // The verdict as soon as it is known: a search that found the structure derivable but ran out while
 // building its moves gives `derivable`, says why the derivation is missing, and gives no derivation
-// or answers; an unknown one names its limit.
+// or answers; an unknown one names its limit, unless the verdict alone was derivable before (the
+// page's second search, for the derivation): then only the derivation is missing.
 TEST(Prove_outcome, TheVerdictComesWithoutTheDerivationThatWasNotBuilt) {
   struct Case {
     Prove::Verdict verdict;
@@ -17,12 +18,15 @@ TEST(Prove_outcome, TheVerdictComesWithoutTheDerivationThatWasNotBuilt) {
     const char* word;
     const char* reason;
     bool built;
+    bool found_derivable = false;
   };
   const Case cases[] = {
       {Prove::Verdict::Derivable, Prove::Limit::Time, "derivable", "its derivation was not built: the time limit of 10 s ran out", false},
       {Prove::Verdict::Derivable, Prove::Limit::Memory, "derivable", "its derivation was not built: the memory bound of 2048 MB was reached", false},
       {Prove::Verdict::Unknown, Prove::Limit::Time, "unknown", "the time limit of 10 s ran out", false},
       {Prove::Verdict::Derivable, Prove::Limit::None, "derivable", nullptr, true},
+      {Prove::Verdict::Unknown, Prove::Limit::Time, "derivable", "its derivation was not built: the time limit of 10 s ran out", false, true},
+      {Prove::Verdict::Unknown, Prove::Limit::Memory, "derivable", "its derivation was not built: the memory bound of 2048 MB was reached", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word + std::string(" ") + (c.reason ? c.reason : ""));
@@ -32,7 +36,8 @@ TEST(Prove_outcome, TheVerdictComesWithoutTheDerivationThatWasNotBuilt) {
       (void)s;
       return r;
     };
-    Prove::Prove_outcome o = Prove::decide_line("[ -a | a ]", {.want = Prove::Want::Numbered_moves}, searcher);
+    Prove::Decide_options options{.want = Prove::Want::Numbered_moves, .found_derivable = c.found_derivable};
+    Prove::Prove_outcome o = Prove::decide_line("[ -a | a ]", options, searcher);
     EXPECT_EQ(Prove::verdict_word(o), c.word);
     EXPECT_EQ(Prove::derivation_built(o), c.built);
     nlohmann::json line = nlohmann::json::parse(Prove::json_line(o));

@@ -2,7 +2,7 @@
 // the keyboard, the derivation and the downloads against the console program's, the prover's Worker,
 // a link, the rules' buttons against the console's menu, a listing of a thousand instances, a
 // screenshot (screenshot_test.js), the proof-net view (net_page_test.js), the proof in progress
-// (work_test.js).
+// (work_test.js), the verdict before its derivation (prover_test.js).
 //   node web/test/page_test.js SITE_FOLDER QUILLET_BINARY [--screenshot PNG]
 'use strict';
 const fs = require('fs');
@@ -231,6 +231,7 @@ async function main() {
     await require('./screenshot_test.js')(page, { pageUrl, check, screenshotFile });
     await require('./net_page_test.js')(page, { pageUrl, check, consoleRun, derivationText });
     await require('./work_test.js')(page, { pageUrl, check });
+    await require('./prover_test.js')(page, { pageUrl, check });
     check(errors.length === 0, 'no script errors: ' + JSON.stringify(errors));
   } finally {
     await browser.close();

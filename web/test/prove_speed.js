@@ -16,7 +16,7 @@ async function main() {
   const firstPass = new Map();
   for (const file of files) {
     const began = process.hrtime.bigint();
-    for (const line of fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim())) engine.prove(line, 10);
+    for (const line of fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim())) engine.prove(line, 10, engine.Want.Numbered_moves);
     firstPass.set(file, Number(process.hrtime.bigint() - began) / 1e9);
   }
   console.log('row                   n   native median  total s   page median  total s   page/native   first pass s');
@@ -32,7 +32,7 @@ async function main() {
     const native = out.trim().split('\n').map((l) => JSON.parse(l));
     const page = lines.map((line) => {
       const began = process.hrtime.bigint();
-      const outcome = engine.prove(line, 10);
+      const outcome = engine.prove(line, 10, engine.Want.Numbered_moves);
       return { seconds: Number(process.hrtime.bigint() - began) / 1e9, verdict: outcome.verdict };
     });
     page.forEach((p, i) => {

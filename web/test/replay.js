@@ -244,7 +244,7 @@ function identityStructure(random, n) {
 // the export question, or with quit after 60 steps.
 function randomSession(engine, random) {
   const typed = random(2) ? randomStructure(random, 2 + random(4)) : identityStructure(random, 2 + random(3));
-  const found = engine.prove(typed, 2);
+  const found = engine.prove(typed, 2, engine.Want.Numbered_moves);
   const derivable = found.verdict === 'derivable';
   const line = derivable ? found.start : typed;  // the flat form when the nesting typed gets stuck
   const { rules, backtrack } = engine.rules();
