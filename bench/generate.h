@@ -54,8 +54,9 @@ Formula typed_bot_chain(int depth);
 // [ -x1 | ( x1 * -x2 ) | ... | ( x(n-1) * -xn ) | xn ]: derivable, one par of `pairs` names, wide.
 Formula wide_chain(int pairs);
 // F -o F as a structure, [ -F | F ], with F = ( x0 * [ x1 | ( x2 * ... y ) ] ) nested `depth` deep to
-// the right: derivable, and each level's formula holds the names below it.
-Formula deep_identity(int depth);
+// the right: derivable, and each level's formula holds the names below it. With `names`, level i's
+// atom is x(i mod names): the names repeat.
+Formula deep_identity(int depth, int names = 0);
 Formula ones_chain(int depth);  // ( 1 * ( 1 * ... ( 1 * 1 ) ) ), `depth` times each directly inside the next: derivable
 Formula wide_par(int pairs);    // [ x0 | ... | x(n-1) | ( -x0 * ... * -x(n-1) ) ]: derivable, one times of n
 Formula classic();  // [ ( A * -B ) | ( B * -A ) | ( B * -C ) | ( C * -B ) | ( [ -A | C ] * [ -C | A ] ) ]

@@ -17,11 +17,11 @@ Formula wide_chain(int pairs) {
   return f;
 }
 
-Formula deep_identity(int depth) {
+Formula deep_identity(int depth, int names) {
   Formula f = atom("y"), dual = neg_atom("y");
   for (int i = depth - 1; i >= 0; --i) {
     Kind kind = i % 2 ? Kind::Par : Kind::Times, other = i % 2 ? Kind::Times : Kind::Par;
-    std::string name = "x" + std::to_string(i);
+    std::string name = "x" + std::to_string(names > 0 ? i % names : i);
     f = nest_pair(kind, atom(name), std::move(f));
     dual = nest_pair(other, neg_atom(name), std::move(dual));
   }

@@ -4,7 +4,7 @@
 # (10 samples and 1 s by default; 5 x LIMIT from 500 atoms, and for near-misses from 300, which take
 # 20 samples at least from 100 atoms; KIND: derivable, derivable-6, typed,
 # near-miss, near-miss-refuted, negated-bot, random, classic, typed-units, typed-chain, wide-chain,
-# deep-identity, balanced, balanced-6, balanced-near-miss, balanced-near-miss-refuted, ones-chain,
+# deep-identity, deep-identity-2, balanced, balanced-6, balanced-near-miss, balanced-near-miss-refuted, ones-chain,
 # wide-par; deep-identity and those after it at the limits of their targets, 1 x to 30 x LIMIT).
 set -euo pipefail
 cd "$(dirname "$0")/.."

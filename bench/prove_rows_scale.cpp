@@ -43,11 +43,15 @@ std::vector<Row> scale_rows() {
                        .batch = false, .least_samples = 0, .make = make, .picked = picked, .source = "balanced-near-miss",
                        .options = {"--brief"}});
   }
-  // One sample each; `atoms` is the depth, or the pairs.
-  for (int depth : {1000, 3000, 10000, 30000, 100000})
-    all.push_back({.kind = "deep-identity", .atoms = depth, .names = depth + 1, .limit_factor = 1.0, .batch = false,
-                   .least_samples = 0, .make = [=](std::uint64_t) { return deep_identity(depth); }, .picked = {0},
-                   .source = "deep-identity", .options = {"--brief"}});
+  // One sample each; `atoms` is the depth, or the pairs. The deep identity over distinct names, and
+  // over two.
+  for (int names : {0, 2})
+    for (int depth : {1000, 3000, 10000, 30000, 100000}) {
+      std::string kind = names ? "deep-identity-2" : "deep-identity";
+      all.push_back({.kind = kind, .atoms = depth, .names = names ? names + 1 : depth + 1, .limit_factor = 1.0,
+                     .batch = false, .least_samples = 0, .make = [=](std::uint64_t) { return deep_identity(depth, names); },
+                     .picked = {0}, .source = kind, .options = {"--brief"}});
+    }
   all.push_back({.kind = "ones-chain", .atoms = 20000, .names = 0, .limit_factor = 1.0, .batch = false, .least_samples = 0,
                  .make = [](std::uint64_t) { return ones_chain(20000); }, .picked = {0}, .source = "ones-chain",
                  .options = {"--json"}, .needs_derivation = true});
