@@ -32,6 +32,38 @@ Id Formulas::dual(Id literal) const {
   return found == m_interned.end() ? no_formula : found->second;
 }
 
+Id Formulas::dual_of(Id f) {
+  std::vector<Id> pending{f};  // with a stack of its own: a formula may be nested very deep
+  while (!pending.empty()) {
+    Id at = pending.back();
+    const Formula& g = m_formulas[at];
+    if (m_duals.contains(at)) {
+      pending.pop_back();
+      continue;
+    }
+    if (g.tag == Tag::One || g.tag == Tag::Bot || g.tag == Tag::Literal) {
+      m_duals[at] = g.tag == Tag::One ? m_bot : g.tag == Tag::Bot ? m_one : dual(at);
+      pending.pop_back();
+      continue;
+    }
+    bool ready = true;
+    for (Id e : g.elements)
+      if (!m_duals.contains(e)) pending.push_back(e), ready = false;
+    if (!ready) continue;
+    // Neither list holds one of its own kind, so the duals of the elements need no splicing.
+    std::vector<std::uint32_t> key{static_cast<std::uint32_t>(g.tag == Tag::Par ? Tag::Times : Tag::Par), 0, 0};
+    Id found = no_formula;
+    for (Id e : g.elements) key.push_back(m_duals[e]);
+    if (std::find(key.begin() + 3, key.end(), no_formula) == key.end()) {
+      std::sort(key.begin() + 3, key.end());
+      if (auto known = m_interned.find(key); known != m_interned.end()) found = known->second;
+    }
+    m_duals[at] = found;
+    pending.pop_back();
+  }
+  return m_duals[f];
+}
+
 Id Formulas::intern(Formula f) {
   std::vector<std::uint32_t> key{static_cast<std::uint32_t>(f.tag), f.negated, f.name};
   key.insert(key.end(), f.elements.begin(), f.elements.end());

@@ -59,6 +59,9 @@ class Formulas {
   Id literal(bool negated, const std::string& name);
   Id compound(Tag tag, const std::vector<Id>& list);  // interned without its units, nested lists spliced
   Id dual(Id literal) const;  // the literal of the other sign, or no_formula when it never occurred
+  // The formula's dual, 1 and bot swapped, par and times: no_formula when it was never interned
+  // (nothing is interned to tell). Each formula's is found once.
+  Id dual_of(Id f);
   Sequent sequent(const std::vector<Id>& formulas) const;  // pars opened into their elements, bots dropped, sorted
 
   bool passes_counts(const Sequent& sequent);  // balance, measure, and what each times inside needs from outside
@@ -81,6 +84,7 @@ class Formulas {
   std::size_t m_most_bytes;
   std::size_t m_bytes_per_time_check;
   std::vector<std::int32_t> m_positive, m_negated;  // scratch counts by name
+  std::unordered_map<Id, Id> m_duals;               // dual_of()'s answers
   Id m_one, m_bot;
 };
 

@@ -44,6 +44,8 @@ bool Sequent_prover::provable(const Sequent& sequent) {
 // verdict returned here leaves in place (and were it missing, the split would be searched for when
 // asked); the focused search returns its own.
 Known Sequent_prover::decide(const Sequent& sequent) {
+  if (m_options.identity)
+    if (std::optional<Split> split = identity_split(sequent)) return Known{true, true, std::move(*split)};
   Verdict verdict = by_counts(sequent);
   if (verdict == Verdict::Unknown) verdict = by_structure(sequent);
   if (verdict == Verdict::Unknown) verdict = by_linking(sequent);
@@ -51,6 +53,27 @@ Known Sequent_prover::decide(const Sequent& sequent) {
   Known searched{false, true, {}};
   searched.provable = by_focused_search(sequent, searched.split) == Verdict::Derivable;
   return searched;
+}
+
+std::optional<Split> Sequent_prover::identity_split(const Sequent& sequent) {
+  for (std::size_t i = 0; i < sequent.size(); ++i) {
+    const Formula& x = m_formulas[sequent[i]];
+    if (x.tag != Tag::Times || x.elements.size() + 1 != sequent.size() || (i > 0 && sequent[i - 1] == sequent[i])) continue;
+    Split split{sequent[i], {}};
+    std::vector<Id> duals;
+    for (Id e : x.elements) {
+      Id d = m_formulas.dual_of(e);
+      if (d == no_formula) break;
+      duals.push_back(d);
+      split.takes.push_back({d});
+    }
+    if (duals.size() != x.elements.size()) continue;
+    std::sort(duals.begin(), duals.end());
+    Sequent rest = sequent;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    if (duals == rest) return split;
+  }
+  return std::nullopt;
 }
 
 Verdict Sequent_prover::by_structure(const Sequent& sequent) const {

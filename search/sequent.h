@@ -40,7 +40,7 @@ struct Share_out_context;
 // in an order of its own, those that earlier attempts ran out in last, and keeps every verdict reached
 // while they fit in the memory given.
 // A sequent not yet known is decided by a cascade of steps, cheapest first, each answering
-// Derivable, Not_derivable or Unknown, the last passing it on: its counts, the proof structure of
+// Derivable, Not_derivable or Unknown, the last passing it on: whether it is an identity, its counts, the proof structure of
 // the links no choice avoids, a small sequent's proof nets, then the focused search.
 // Its members live in: search/sequent.cpp, the public entries and the cascade; search/restarting.cpp,
 // restarting() and followable_split(); search/focused_search.cpp, by_focused_search() and
@@ -85,6 +85,8 @@ class Sequent_prover {
   // The steps of the cascade that decides a sequent, cheapest first: each decides it or passes it on
   // (Unknown).
   Known decide(const Sequent& sequent);
+  // A times whose elements' duals are the rest of the sequent: each element takes its dual.
+  std::optional<Split> identity_split(const Sequent& sequent);
   Verdict by_counts(const Sequent& sequent) { return m_formulas.passes_counts(sequent) ? Verdict::Unknown : Verdict::Not_derivable; }
   Verdict by_structure(const Sequent& sequent) const;  // the proof structure of the links no choice can avoid
   Verdict by_linking(const Sequent& sequent);          // a small sequent's proof nets, within a few steps per formula

@@ -26,6 +26,17 @@ inline std::string shown(const Types::Structure& s) {
   return text;
 }
 
+// The dual: atoms negated, 1 and bot swapped, par and times.
+inline Types::Structure dual(const Types::Structure& s) {
+  using Types::Structure;
+  if (Types::is_one(s)) return Structure::atom(std::string(Types::bot_name));
+  if (Types::is_bot(s)) return Structure::atom(std::string(Types::one_name));
+  if (s.is_atom()) return s.kind() == Types::Kind::Atom ? Structure::neg_atom(s.name()) : Structure::atom(s.name());
+  std::vector<Structure> elements;
+  for (const Structure& e : s.elements()) elements.push_back(dual(e));
+  return Structure::compound(s.kind() == Types::Kind::Par ? Types::Kind::Times : Types::Kind::Par, std::move(elements));
+}
+
 // A random structure for property tests: lists of up to `width` elements (the root's), narrower
 // below, over a few names and the units, so that equal elements, one-element and empty lists, and
 // a compound inside one of its own kind all occur.

@@ -14,18 +14,10 @@
 namespace {
 
 using Prove::Structure;
+using Testing::dual;
 using Types::Kind;
 
 auto far_deadline() { return std::chrono::steady_clock::now() + std::chrono::hours(1); }
-
-Structure dual(const Structure& s) {
-  if (Types::is_one(s)) return Structure::atom(std::string(Types::bot_name));
-  if (Types::is_bot(s)) return Structure::atom(std::string(Types::one_name));
-  if (s.is_atom()) return s.kind() == Kind::Atom ? Structure::neg_atom(s.name()) : Structure::atom(s.name());
-  std::vector<Structure> elements;
-  for (const Structure& e : s.elements()) elements.push_back(dual(e));
-  return Structure::compound(s.kind() == Kind::Par ? Kind::Times : Kind::Par, std::move(elements));
-}
 
 bool identity(const std::string& text) { return Prove::is_identity(Prove::flat_form(Testing::parse(text))); }
 

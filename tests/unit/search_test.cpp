@@ -157,6 +157,31 @@ bool replays_to_done(const Structure& typed, const std::vector<Prove::Move>& mov
   return out.str().find("\nDone.\n") != std::string::npos;
 }
 
+// Identities A -o A over a few names and the units: their derivations, each sequent of the proof an
+// identity split at once, replay in the dialogue, and so do those found without telling identities.
+TEST(Search, IdentitiesReplayInTheDialogue) {
+  std::mt19937 random(43);
+  const char* const names[] = {"a", "b", "c", "1", "bot"};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<Structure> atoms;
+    int n = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < n; ++i) {
+      std::string name = names[random() % 5];
+      atoms.push_back(random() % 2 || name == "1" || name == "bot" ? Structure::atom(name) : Structure::neg_atom(name));
+    }
+    Structure a = Testing::random_shape(random, atoms, 0, atoms.size());
+    Structure typed = Prove::flat_form(Structure::par({Testing::dual(a), a}));
+    SCOPED_TRACE(Testing::shown(typed));
+    for (bool identity : {true, false}) {
+      Prove::Search_request request = numbered_moves();
+      request.options.identity = identity;
+      Prove::Search_result found = Prove::search(typed, request);
+      ASSERT_EQ(found.verdict, Verdict::Derivable);
+      EXPECT_TRUE(replays_to_done(typed, found.moves));
+    }
+  }
+}
+
 TEST(Search, AgreesWithPlainExhaustiveSearchAndReplaysInTheDialogue) {
   std::mt19937 random(11);
   int derivable = 0;
