@@ -156,7 +156,8 @@ class Share_out {
 
   // From state s: Derivable when it leads to a share-out whose every side is proved (and, when asked,
   // followable), the state then that share-out's; Not_derivable when it leads to none. Each question
-  // is asked both ways, the state taken back through the trail between them.
+  // is asked both ways, the state taken back through the trail between them; a side tried closed in
+  // vain must then hold one item more, on every branch below.
   Verdict search(State& s, std::size_t depth);
 
   Share_out_context& m_context;
