@@ -42,6 +42,10 @@
          "how far back a focus goes per time it was being tried when an allowance ran out, per time tried: on big " \
          "derivable structures 16 decides more within a few seconds than 4, and 64 fewer") \
   /* The share-out's choice of item (search/share_out_choice.cpp). */ \
+  OPTION(close_at_once, bool, 1, 0, 1, \
+         "a share-out's side tried closed takes nothing more in one answer, where barring one item at a time took a " \
+         "question per item. Paired runs, two processors: balanced proofs of 1,000 atoms with six names decided " \
+         "within 2 s 20 of 20 (1 of 20 without), derivable-6 of 1,000 within 5 s 10 of 10 (5 of 10)") \
   OPTION(fit_noise, std::int32_t, 16, 1, 256, \
          "a fit weighs this many times its noise, drawn below it: noise breaks ties; not measured") \
   /* The search for a proof net (search/sequent.cpp, search/proof_by_links.cpp, search/restarting.cpp). */ \

@@ -12,7 +12,7 @@ namespace Prove {
 Share_out::Share_out(Share_out_context& context, Proof_structure structure, std::vector<Bundle> bundles, const std::vector<Id>& sides,
                      std::vector<std::uint32_t> side_roots, std::vector<std::uint32_t> closed)
     : m_context(context), m_bases(sides), m_items(std::move(bundles)), m_side_roots(std::move(side_roots)),
-      m_closed(std::move(closed)), m_start{std::move(structure), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
+      m_closed(std::move(closed)), m_start{std::move(structure), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, false, true} {
   for (const Bundle& b : m_items)
     for (Id f : b.members) note_names(f);
   for (Id f : m_bases) note_names(f);
@@ -82,6 +82,7 @@ Share_out::Share_out(Share_out_context& context, Proof_structure structure, std:
   m_start.wanting.assign(M * W, 0);
   m_start.twice.assign(M, 0);
   m_start.proved.assign(M, 0);
+  m_start.least_held.assign(M, 0);
   for (std::size_t i = 0; i < M; ++i)
     m_start.clash = m_start.clash || !m_start.structure.set_label(m_side_roots[i], static_cast<std::int32_t>(i));
   for (std::size_t c = 0; c < m_closed.size(); ++c)
@@ -122,6 +123,11 @@ void Share_out::bar(State& s, std::size_t k, std::size_t i) const {
   if (s.left[k] > 0 && s.ways[k] == 2) put(s.forced, s.forced + 1);
   put(s.ways[k], s.ways[k] - 1);
   put(s.barred[k * M + i], std::uint8_t{1});
+}
+
+void Share_out::close(State& s, std::size_t i) const {
+  for (std::size_t k = 0; k < K; ++k)
+    if (open(s, k, i)) bar(s, k, i);
 }
 
 void Share_out::charge(State& s, std::size_t i, std::uint32_t l, std::int32_t by) const {

@@ -80,6 +80,7 @@ class Share_out {
     std::vector<std::uint32_t> wanting;      // per side, W words: bit l set where its net charge of l is not 0
     std::vector<std::int32_t> twice;         // per side: 2M
     std::vector<std::uint8_t> proved;        // per side: complete and proved
+    std::vector<std::int32_t> least_held;    // per side: it holds at least this many, once tried closed in vain
     // What the items open to each side hold, kept as they are placed and barred: per side and name,
     // the occurrences that remedy a positive need (at 2l) and a negated one (at 2l + 1).
     std::vector<Supply> supply;
@@ -134,9 +135,16 @@ class Share_out {
   bool followable(const State& s) const;  // at most one side not of a bot fails to take its share in
   std::vector<Id> share(const State& s, std::size_t i) const;  // side i's part of the rest
 
-  // The next question (search/share_out_choice.cpp): whether a copy of item k goes to side i, and whether to try yes first;
-  // false when nothing is left to ask.
-  bool choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first);
+  // A question of the search: whether a copy of item k goes to side i, yes tried first or not; or
+  // whether side i takes nothing more, and failing that, whether it takes item k.
+  struct Question {
+    std::size_t k, i;
+    bool place_first;
+    bool close;
+  };
+  // The next question (search/share_out_choice.cpp); false when nothing is left to ask.
+  bool choose(const State& s, Question& q);
+  void close(State& s, std::size_t i) const;  // side i takes nothing more: every item barred from it
 
   // Of the items item(0), ..., item(count - 1) (ascending) eligible for side i, the one that fits it
   // best, with a little noise; each eligible item draws its noise, in order. Item 0 when none is eligible.
@@ -148,7 +156,8 @@ class Share_out {
 
   // From state s: Derivable when it leads to a share-out whose every side is proved (and, when asked,
   // followable), the state then that share-out's; Not_derivable when it leads to none. Each question
-  // is asked both ways, the state taken back through the trail between them.
+  // is asked both ways, the state taken back through the trail between them; a side tried closed in
+  // vain must then hold one item more, on every branch below.
   Verdict search(State& s, std::size_t depth);
 
   Share_out_context& m_context;

@@ -22,7 +22,10 @@ std::size_t Share_out::fittest(const State& s, std::size_t i, std::size_t count,
   return best;
 }
 
-bool Share_out::choose(const State& s, std::size_t& k_out, std::size_t& i_out, bool& place_first) {
+bool Share_out::choose(const State& s, Question& q) {
+  std::size_t &k_out = q.k, &i_out = q.i;
+  bool& place_first = q.place_first;
+  q.close = false;
   // The side and name with fewest suppliers, first in order; the kept supply counts them. Each
   // supplier of each need draws its noise in that order, the chosen need's between the others'.
   place_first = true;
@@ -60,21 +63,27 @@ bool Share_out::choose(const State& s, std::size_t& k_out, std::size_t& i_out, b
     k_out = fittest(s, i_out, K, [](std::size_t k) { return k; }, [&](std::size_t k) { return nearer(k, i_out); });
     return true;
   }
-  // No side lacks anything: the side that holds least, and whether it takes no more of the item
-  // still open to it that fits it worst. A side closed as soon as it may be is proved as it stands,
-  // small and cheap, and leaves the rest together for the side that goes on; a side given more than
-  // it needs only borrows, from that side, formulas whose absence there is found out late and at
-  // great cost. Should the closed side fail, the item barred last, the best fitting, is the first
-  // it is given.
-  // With every side balanced, the item that fits a side worst is the one most out of balance itself.
+  // No side lacks anything: the side that holds least, and whether it takes no more. A side closed
+  // as soon as it may be is proved as it stands, small and cheap, and leaves the rest together for
+  // the side that goes on; a side given more than it needs only borrows, from that side, formulas
+  // whose absence there is found out late and at great cost. Should the closed side fail, the best
+  // fitting item open to it is the first it is given, and then the next. With every side balanced,
+  // the item that fits a side best is the one least out of balance itself. Closed one item at a
+  // time instead, the worst fitting barred first, a side took a question per item.
   std::size_t fewest = SIZE_MAX;
   for (std::size_t i = 0; i < M; ++i) {
     auto held = static_cast<std::size_t>(s.held[i]);
     if (held >= fewest) continue;
-    auto worst = std::find_if(m_most_uneven.begin(), m_most_uneven.end(), [&](std::uint32_t k) { return open(s, k, i); });
-    if (worst != m_most_uneven.end()) fewest = held, k_out = *worst, i_out = i;
+    auto is_open = [&](std::uint32_t k) { return open(s, k, i); };
+    if (!m_context.options.close_at_once) {
+      auto worst = std::find_if(m_most_uneven.begin(), m_most_uneven.end(), is_open);
+      if (worst != m_most_uneven.end()) fewest = held, k_out = *worst, i_out = i, place_first = false;
+      continue;
+    }
+    auto best_fit = std::find_if(m_most_uneven.rbegin(), m_most_uneven.rend(), is_open);
+    if (best_fit != m_most_uneven.rend()) fewest = held, k_out = *best_fit, i_out = i;
   }
-  place_first = false;
+  q.close = m_context.options.close_at_once && fewest != SIZE_MAX && s.held[i_out] >= s.least_held[i_out];
   return fewest != SIZE_MAX;
 }
 

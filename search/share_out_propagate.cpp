@@ -35,12 +35,13 @@ Share_out::Consistency Share_out::propagate(State& s) {
     if (follow_structure(s, tied) == Consistency::Conflict) return Consistency::Conflict;
   }
   // The complete sides, the smallest proved first: the cheapest to settle, and a wrong share-out
-  // is refuted by any one of them.
+  // is refuted by any one of them. A side tried closed in vain that can take nothing more is none.
   std::vector<std::pair<std::int32_t, std::size_t>> complete;
   for (std::size_t i = 0; i < M; ++i) {
     bool done = !s.proved[i];
     std::int32_t size = 0;
     for (std::size_t k = 0; k < K && done; ++k) done = !open(s, k, i), size += s.placed[k * M + i];
+    if (done && s.held[i] < s.least_held[i]) return Consistency::Conflict;
     if (done) complete.push_back({size, i});
   }
   std::sort(complete.begin(), complete.end());
@@ -125,18 +126,27 @@ bool Share_out::prove_side(const State& s, std::size_t i) {
 Verdict Share_out::search(State& s, std::size_t depth) {
   m_context.budget.tick();
   if (propagate(s) == Consistency::Conflict) return Verdict::Not_derivable;
-  std::size_t k, i;
-  bool place_first;
-  if (!choose(s, k, i, place_first))  // all placed, every side proved
+  Question q;
+  if (!choose(s, q))  // all placed, every side proved
     return !m_followable || followable(s) ? Verdict::Derivable : Verdict::Not_derivable;
   // The branch tried first, then, the state taken back, the other.
-  auto answer = [&](bool yes) { yes ? place(s, k, i) : bar(s, k, i); };
   std::size_t mark = m_context.trail.mark();
-  answer(place_first);
+  auto back = [&] {
+    m_context.trail.undo(mark);
+    s.structure.forget_queue();
+  };
+  if (q.close) {  // closed, or else it takes more: item k, or with k barred another
+    close(s, q.i);
+    if (search(s, depth + 1) == Verdict::Derivable) return Verdict::Derivable;
+    back();
+    put(s.least_held[q.i], s.held[q.i] + 1);
+    mark = m_context.trail.mark();
+  }
+  auto answer = [&](bool yes) { yes ? place(s, q.k, q.i) : bar(s, q.k, q.i); };
+  answer(q.place_first);
   if (search(s, depth + 1) == Verdict::Derivable) return Verdict::Derivable;
-  m_context.trail.undo(mark);
-  s.structure.forget_queue();
-  answer(!place_first);
+  back();
+  answer(!q.place_first);
   return search(s, depth);
 }
 

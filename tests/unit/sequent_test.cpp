@@ -217,4 +217,36 @@ TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
   EXPECT_GT(refuted, 50);
 }
 
+// Balanced proofs and their near-misses, derivable structures and near-misses cut at random, and
+// random structures, of 6 to 64 atoms, names repeating: a side tried closed in one answer gives the
+// verdicts of a side closed one item at a time. The smallest are checked against every sequence of
+// the dialogue's choices too.
+TEST(Sequent, ClosingASideAtOnceAgreesWithClosingItItemByItem) {
+  // Without proof nets, which would decide most of them before any share-out.
+  Prove::Options at_once{.nets = false, .root_linking = false}, by_item = at_once;
+  by_item.close_at_once = false;
+  Testing::Exhaustive_search rules;
+  int derivable = 0, refuted = 0;
+  for (int atoms : {6, 8, 10, 12, 14, 16, 20, 24, 32, 40, 64})
+    for (std::uint64_t seed = 0; seed < 40; ++seed)
+      for (int kind = 0; kind < 5; ++kind) {
+        int names = seed % 3 == 2 ? std::max(2, atoms / 4) : 2 + static_cast<int>(seed % 3);
+        Bench::Formula made = kind == 0   ? Bench::balanced_proof(atoms, names, seed)
+                              : kind == 1 ? Bench::balanced_near_miss(atoms, names, seed)
+                              : kind == 2 ? Bench::derivable(atoms, names, seed)
+                              : kind == 3 ? Bench::near_miss(atoms, names, seed)
+                                          : Bench::random_structure(atoms, names, seed);
+        Structure s = Prove::flat_form(Testing::parse(Bench::text(made)));
+        if (Prove::has_negated_bot(s)) continue;
+        SCOPED_TRACE(Testing::shown(s));
+        Prove::Sequent_prover fast(far_deadline(), at_once), slow(far_deadline(), by_item);
+        Prove::Verdict verdict = fast.derivable(s);
+        ASSERT_EQ(verdict, slow.derivable(s));
+        if (atoms <= 8) ASSERT_EQ(verdict == Prove::Verdict::Derivable, rules.derivable(s));
+        (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
+      }
+  EXPECT_GT(derivable, 400);
+  EXPECT_GT(refuted, 200);
+}
+
 }  // namespace
