@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "rules/atoms.h"
 #include "rules/rules.h"
@@ -21,10 +22,17 @@ class Par_list {
       : m_places(places), m_elements(list.to_vector()), m_number(list.size()), m_atoms(list.size()),
         m_inside(list.size()) {
     for (std::size_t i = 0, next = number + 1; i < list.size(); next += m_elements[i++].size()) m_number[i] = next;
+    for (std::size_t i = 0; i < m_elements.size(); ++i)
+      if (m_elements[i].kind() == Kind::Times) m_times.push_back(i);
   }
 
   const Structure& operator[](std::size_t i) const { return m_elements[i]; }
   std::size_t size() const { return m_elements.size(); }
+  // The positions of the times after position i, in order: a long list holding few is not walked
+  // again for each of its elements.
+  std::span<const std::size_t> times_after(std::size_t i) const {
+    return {std::upper_bound(m_times.begin(), m_times.end(), i), m_times.end()};
+  }
 
   // The positions, in order, of the elements of the times at `target` that the element at `mover`
   // interacts with.
@@ -91,6 +99,7 @@ class Par_list {
   std::vector<std::size_t> m_number;                           // each element's preorder number
   std::vector<std::optional<std::vector<Structure>>> m_atoms;  // by position, once gathered
   std::vector<std::optional<Times>> m_inside;                  // by position of a times, once asked
+  std::vector<std::size_t> m_times;                            // the positions of the times, ascending
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
@@ -128,8 +137,7 @@ void each_dlis(const Structure& s, const Emit& emit) {
       if (!known) return;
       Par_list& list = *known;
       if (list[i].kind() == Kind::Par) return;
-      for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of the element
-        if (list[j].kind() == Kind::Times) moves(list, prefix, i, j, emit);
+      for (std::size_t j : list.times_after(i)) moves(list, prefix, i, j, emit);  // forward moves of the element
       if (list[i].kind() == Kind::Times)
         for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into it
           if (list[j].kind() != Kind::Par) moves(list, prefix, j, i, emit);
@@ -159,8 +167,29 @@ bool offers_dlis(const Instance& instance, const Structure& s) {
 // The times joined, and R and x by value: which of their equals in their lists they are does not matter.
 Result_key key_dlis(const Instance& instance) { return key_in_list_of(instance.second, instance); }
 
+// [ R | ( x * y ) | z ]  ->  [ ( [ R | x ] * y ) | z ], a par x spliced into [ R | x ]; and
+// [ R | ( x * y ) ]  ->  ( [ R | x ] * y ), spliced into the times above.
+std::size_t unordered_dlis(const Instance& instance, const Structure& s) {
+  const Structure& r = instance.first.structure;
+  const Structure& x = instance.second.structure;
+  Path at(instance.first.path.begin(), instance.first.path.end() - 1);
+  Path times_at(instance.second.path.begin(), instance.second.path.end() - 1);
+  Structure list = at.empty() ? s : placed_at(s, at)->element;
+  Structure times = placed_at(s, times_at)->element;
+  Unordered_part with_x = x.kind() == Kind::Par ? spliced(x) : one_element(x.unordered_hash());
+  std::size_t joined = Types::unordered_hash_of(Kind::Par, with_x.sum + r.unordered_hash(), with_x.count + 1);
+  Unordered_part grown{times.elements().unordered_sum() - x.unordered_hash() + joined, times.elements().size()};
+  if (list.elements().size() > 2) {
+    std::uint64_t sum = list.elements().unordered_sum() - r.unordered_hash() - times.unordered_hash() +
+                        Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
+    return unordered_hash_after(s, at, one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
+  }
+  if (at.empty()) return Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
+  return unordered_hash_after(s, at, grown);
+}
+
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis, unordered_dlis};
 
 }  // namespace Prove

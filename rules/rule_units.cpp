@@ -29,7 +29,7 @@ bool offers_unit(const Instance& instance, const Structure& s) {
 
 }  // namespace
 
-const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr, offers_unit<Kind::Par>};
-const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr, offers_unit<Kind::Times>};
+const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr, offers_unit<Kind::Par>, nullptr};
+const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr, offers_unit<Kind::Times>, nullptr};
 
 }  // namespace Prove

@@ -14,6 +14,22 @@ Result_key key_in_list_of(const Position& place, const Instance& instance) {
   return {Path(place.path.begin(), place.path.end() - 1), instance.first.structure, instance.second.structure};
 }
 
+Unordered_part one_element(std::size_t unordered_hash) { return {unordered_hash, 1}; }
+Unordered_part spliced(const Structure& list) { return {list.elements().unordered_sum(), list.elements().size()}; }
+
+std::size_t unordered_hash_after(const Structure& s, const Path& path, Unordered_part part) {
+  std::vector<const Structure*> above{&s};  // the lists from the root down to the one holding the element
+  for (std::size_t d = 0; d + 1 < path.size(); ++d)
+    above.push_back(&above.back()->elements()[static_cast<std::size_t>(path[d] - 1)]);
+  for (std::size_t d = path.size(); d-- > 0;) {
+    const Structure& list = *above[d];
+    const Structure& old = list.elements()[static_cast<std::size_t>(path[d] - 1)];
+    std::uint64_t sum = list.elements().unordered_sum() - old.unordered_hash() + part.sum;
+    part = one_element(Types::unordered_hash_of(list.kind(), sum, list.elements().size() - 1 + part.count));
+  }
+  return part.sum;
+}
+
 Position empty_position() { return Position{{}, Structure::atom("")}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {

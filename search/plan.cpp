@@ -5,7 +5,7 @@
 
 #include "rules/atoms.h"
 #include "rules/canonical.h"
-#include "rules/choices.h"
+#include "rules/numbering.h"
 #include "rules/menu.h"
 
 namespace Prove {
@@ -54,12 +54,14 @@ void Planner::take(const Rule& rule, const Instance& instance) {
   // Only an instance the rule offers is applied: its result is listed.
   if (!offers(rule, instance, m_current)) throw Plan_stuck{};
   Move move{menu_number(rule), 0, 0, apply(rule, instance, m_current)};
-  if (wants_numbers(m_want)) {  // its place in the listing, which costs a preview of every choice
-    std::vector<Choice> choices = offered_choices(rule, m_current, [&] { m_prover.check_time(); });
-    auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
-    if (chosen == choices.end()) throw Plan_stuck{};
-    move.number = static_cast<std::size_t>(chosen - choices.begin()) + 1;
-    move.offered = choices.size();
+  if (wants_numbers(m_want)) {  // its place in the listing, told from the instances
+    std::size_t weighed = 0;  // an instance weighed costs far less than a look at the clock
+    Listed_place place = listed_place(rule, instance, m_current, [&] {
+      if (++weighed % m_prover.options().steps_per_time_check == 0) m_prover.check_time();
+    });
+    if (place.number == 0) throw Plan_stuck{};
+    move.number = place.number;
+    move.offered = place.offered;
   }
   m_current = move.result;
   m_moves.push_back(std::move(move));

@@ -58,6 +58,13 @@ void List::Chunk::measure() const {
   known |= measured;
 }
 
+void List::Chunk::sum_unordered() const {
+  std::uint64_t sum = 0;
+  for (const Structure& e : *this) sum += e.unordered_hash();
+  unordered_sum = sum;
+  known |= summed;
+}
+
 void List::Chunk::survey() const {
   if (known & surveyed) return;
   unsigned s = 0;
