@@ -92,6 +92,6 @@ std::size_t unordered_ai(const Instance& instance, const Structure& s) {
 
 }  // namespace
 
-const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai, offers_ai, unordered_ai};
+const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai, offers_ai, unordered_ai, nullptr};
 
 }  // namespace Prove

@@ -190,6 +190,6 @@ std::size_t unordered_dlis(const Instance& instance, const Structure& s) {
 
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis, unordered_dlis};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis, unordered_dlis, nullptr};
 
 }  // namespace Prove

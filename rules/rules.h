@@ -64,6 +64,11 @@ Unordered_part spliced(const Structure& list);  // its elements, in the list tha
 // but the counts and sums of the lists above it: for a result whose normalising acts only there.
 std::size_t unordered_hash_after(const Structure& s, const Path& path, Unordered_part part);
 
+struct Unit_removal {  // what a unit rule removes: each `unit` that is an element of a list of kind `list`
+  Types::Kind list;
+  std::string_view unit;
+};
+
 // One rule: how its instances are found and how one rewrites the structure before normalising.
 struct Rule {
   std::string_view label;  // the history label: "ai", "dlis", "u1", "u2"
@@ -76,6 +81,7 @@ struct Rule {
   // where normalising has nothing to do (no singleton, no par in a par, no times in a times) before
   // the rewrite.
   std::size_t (*unordered_result)(const Instance& instance, const Structure& s);
+  const Unit_removal* removes;  // for a unit rule, what each_instance finds; none for the others
 };
 
 extern const Rule ai_rule;    // [ a | -a | R ]  ->  [ 1 | R ]

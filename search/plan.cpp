@@ -38,9 +38,12 @@ Planner::Planner(Sequent_prover& prover, const Structure& start, Want want)
 
 void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
+  // No rule makes a bot, so without one u1 is not looked for again at each step.
+  bool has_bot = false;
+  for_each_atom(m_current, [&](const Structure& a) { has_bot = has_bot || is_bot(a); });
   for (;;) {
     const Rule* rule = &u1_rule;
-    std::optional<Instance> found = first_instance(u1_rule, m_current);
+    std::optional<Instance> found = has_bot ? first_instance(u1_rule, m_current) : std::nullopt;
     if (!found) rule = &u2_rule, found = first_instance(u2_rule, m_current);
     if (!found) break;
     take(*rule, *found);

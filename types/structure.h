@@ -94,6 +94,7 @@ struct List::Chunk {
   mutable std::uint8_t known = 0;  // which of the caches below are filled
   mutable std::uint8_t shape = 0;  // the elements' shapes, together
   mutable bool is_sorted = false;  // its own elements in order
+  mutable bool is_uniform = false; // its elements all equal
   std::uint8_t kinds;              // bit 1 << kind for each kind among the elements
   mutable std::uint64_t hash = 0;  // polynomial over the elements' hashes
   mutable std::size_t nodes = 0;
@@ -111,7 +112,7 @@ struct List::Chunk {
 
   static Chunk* make(std::size_t size);  // room for `size` elements, to be constructed by the caller
   void measure() const;                  // fills hash and nodes
-  void survey() const;                   // fills shape and is_sorted
+  void survey() const;                   // fills shape, is_sorted and is_uniform
   void sum_unordered() const;            // fills unordered_sum
   static constexpr std::uint8_t measured = 1, surveyed = 2, summed = 4;
 };
