@@ -269,20 +269,23 @@ Listing listing(const Rule& rule, const Structure& s, const std::function<void()
     class_of[g] = latest.size();
     latest.push_back(g);
   };
-  std::unordered_map<std::size_t, std::vector<std::size_t>> by_hash;
+  std::vector<std::pair<std::size_t, std::size_t>> by_hash;  // (hash, group), to be sorted
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (grouping.is_alone(g))
       open_class(g);
     else
-      by_hash[grouping.hash(g)].push_back(g);
+      by_hash.emplace_back(grouping.hash(g), g);
   }
-  for (auto& [hash, met] : by_hash) {
-    if (met.size() == 1) {
-      open_class(met.front());
+  std::sort(by_hash.begin(), by_hash.end());
+  for (auto met = by_hash.begin(); met != by_hash.end();) {
+    auto end = std::find_if(met, by_hash.end(), [&](const auto& h) { return h.first != met->first; });
+    if (end - met == 1) {
+      open_class((met++)->second);
       continue;
     }
     std::vector<std::pair<std::size_t, Structure>> results;  // per class met here: the class, its result
-    for (std::size_t g : met) {
+    for (; met != end; ++met) {
+      std::size_t g = met->second;
       Structure r = grouping.result(g);
       auto same = std::find_if(results.begin(), results.end(), [&](const auto& c) { return c.second == r; });
       if (same == results.end()) {

@@ -81,13 +81,14 @@ Result_key key_ai(const Instance& instance) { return key_in_list_of(instance.fir
 
 // [ x | y | R ]  ->  [ 1 | R ], and [ x | y ]  ->  1 in the list above.
 std::size_t unordered_ai(const Instance& instance, const Structure& s) {
-  Path at(instance.first.path.begin(), instance.first.path.end() - 1);
-  Structure list = at.empty() ? s : placed_at(s, at)->element;
+  std::size_t at = instance.first.path.size() - 1;  // the list's path: the atoms' but the last position
+  const Structure& list = element_at(s, instance.first.path, at);
   std::size_t one = Types::one().unordered_hash();
-  if (list.elements().size() == 2) return unordered_hash_after(s, at, one_element(one));
+  if (list.elements().size() == 2) return unordered_hash_after(s, instance.first.path, at, one_element(one));
   std::uint64_t sum = list.elements().unordered_sum() - instance.first.structure.unordered_hash() -
                       instance.second.structure.unordered_hash() + one;
-  return unordered_hash_after(s, at, one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
+  return unordered_hash_after(s, instance.first.path, at,
+                              one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
 }
 
 }  // namespace

@@ -172,20 +172,20 @@ Result_key key_dlis(const Instance& instance) { return key_in_list_of(instance.s
 std::size_t unordered_dlis(const Instance& instance, const Structure& s) {
   const Structure& r = instance.first.structure;
   const Structure& x = instance.second.structure;
-  Path at(instance.first.path.begin(), instance.first.path.end() - 1);
-  Path times_at(instance.second.path.begin(), instance.second.path.end() - 1);
-  Structure list = at.empty() ? s : placed_at(s, at)->element;
-  Structure times = placed_at(s, times_at)->element;
+  std::size_t at = instance.first.path.size() - 1;  // the par's path: R's but the last position
+  const Structure& list = element_at(s, instance.first.path, at);
+  const Structure& times = element_at(s, instance.second.path, at + 1);
   Unordered_part with_x = x.kind() == Kind::Par ? spliced(x) : one_element(x.unordered_hash());
   std::size_t joined = Types::unordered_hash_of(Kind::Par, with_x.sum + r.unordered_hash(), with_x.count + 1);
   Unordered_part grown{times.elements().unordered_sum() - x.unordered_hash() + joined, times.elements().size()};
   if (list.elements().size() > 2) {
     std::uint64_t sum = list.elements().unordered_sum() - r.unordered_hash() - times.unordered_hash() +
                         Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
-    return unordered_hash_after(s, at, one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
+    return unordered_hash_after(s, instance.first.path, at,
+                                one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
   }
-  if (at.empty()) return Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
-  return unordered_hash_after(s, at, grown);
+  if (at == 0) return Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
+  return unordered_hash_after(s, instance.first.path, at, grown);
 }
 
 }  // namespace

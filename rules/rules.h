@@ -60,9 +60,12 @@ struct Unordered_part {
 };
 Unordered_part one_element(std::size_t unordered_hash);
 Unordered_part spliced(const Structure& list);  // its elements, in the list that holds it
-// The unordered hash of s once the element at `path` gives way to `part` and nothing else changes
-// but the counts and sums of the lists above it: for a result whose normalising acts only there.
-std::size_t unordered_hash_after(const Structure& s, const Path& path, Unordered_part part);
+// The unordered hash of s once the element at the first `length` positions of `path` (s itself for
+// none) gives way to `part`, and nothing else changes but the counts and sums of the lists above
+// it: for a result whose normalising acts only there.
+std::size_t unordered_hash_after(const Structure& s, const Path& path, std::size_t length, Unordered_part part);
+// The element at the first `length` positions of `path`, which must lead to one: s itself for none.
+const Structure& element_at(const Structure& s, const Path& path, std::size_t length);
 
 struct Unit_removal {  // what a unit rule removes: each `unit` that is an element of a list of kind `list`
   Types::Kind list;
