@@ -255,7 +255,8 @@ class Grouping {
 };
 
 struct Listing {
-  std::vector<Instance> listed;  // the listing's instances, in its order
+  std::vector<Instance> listed;  // the listing's instances, in its order, unless an instance is asked about
+  std::size_t offered = 0;       // how many choices it holds
   std::size_t asked = none;      // the place there of the asked instance's choice
 };
 
@@ -297,18 +298,25 @@ Listing listing(const Rule& rule, const Structure& s, const std::function<void()
       }
     }
   }
-  std::vector<std::size_t> sorted(latest.size());
-  std::iota(sorted.begin(), sorted.end(), 0);
   // A unit rule finds its instances in their order (each one's path before those below it).
-  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+  auto before = [&](std::size_t a, std::size_t b) {
     return rule.key ? groups[latest[a]].last < groups[latest[b]].last : groups[latest[a]].order < groups[latest[b]].order;
-  });
+  };
   Listing out;
   std::size_t asked_group = grouping.asked();
-  for (std::size_t c : sorted) {
-    if (asked_group != none && class_of[asked_group] == c) out.asked = out.listed.size();
-    out.listed.push_back(std::move(groups[latest[c]].last));
+  if (asked) {  // the asked one's place is the number of choices before it: no sort is needed
+    if (asked_group != none)
+      out.asked = static_cast<std::size_t>(std::count_if(latest.begin(), latest.end(), [&](std::size_t g) {
+        return before(class_of[g], class_of[asked_group]);
+      }));
+    out.offered = latest.size();
+    return out;
   }
+  std::vector<std::size_t> sorted(latest.size());
+  std::iota(sorted.begin(), sorted.end(), 0);
+  std::sort(sorted.begin(), sorted.end(), before);
+  for (std::size_t c : sorted) out.listed.push_back(std::move(groups[latest[c]].last));
+  out.offered = latest.size();
   return out;
 }
 
@@ -316,7 +324,7 @@ Listing listing(const Rule& rule, const Structure& s, const std::function<void()
 
 Listed_place listed_place(const Rule& rule, const Instance& instance, const Structure& s, const std::function<void()>& each) {
   Listing l = listing(rule, s, each, &instance);
-  return {l.asked == none ? 0 : l.asked + 1, l.listed.size()};
+  return {l.asked == none ? 0 : l.asked + 1, l.offered};
 }
 
 std::vector<Instance> listed_instances(const Rule& rule, const Structure& s, const std::function<void()>& each) {
