@@ -47,12 +47,14 @@ class Par_list {
     }
     std::size_t first = m_number[target] + 1, last = m_number[target] + m_elements[target].size();
     for (const Structure& a : atoms(mover))
-      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a))
+      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a)) {
+        if (!at) continue;
         for (auto q = std::lower_bound(at->begin(), at->end(), first); q != at->end() && *q < last;) {
           std::size_t k = static_cast<std::size_t>(std::upper_bound(t.number.begin(), t.number.end(), *q) - t.number.begin()) - 1;
           out.push_back(k);
           q = std::lower_bound(q, at->end(), t.number[k] + t.elements[k].size());  // on to the next element
         }
+      }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
