@@ -5,8 +5,8 @@
 
 #include "rules/atoms.h"
 #include "rules/canonical.h"
-#include "rules/numbering.h"
 #include "rules/menu.h"
+#include "rules/numbering.h"
 
 namespace Prove {
 
