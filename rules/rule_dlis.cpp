@@ -31,7 +31,8 @@ class Par_list {
   // The positions of the times after position i, in order: a long list holding few is not walked
   // again for each of its elements.
   std::span<const std::size_t> times_after(std::size_t i) const {
-    return {std::upper_bound(m_times.begin(), m_times.end(), i), m_times.end()};
+    auto from = static_cast<std::size_t>(std::upper_bound(m_times.begin(), m_times.end(), i) - m_times.begin());
+    return std::span<const std::size_t>(m_times.data() + from, m_times.size() - from);
   }
 
   // The positions, in order, of the elements of the times at `target` that the element at `mover`
