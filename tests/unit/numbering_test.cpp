@@ -100,6 +100,24 @@ TEST(ListedPlace, IsThePlaceTheWholeListingGives) {
   }
 }
 
+// Long lists of runs of units, some longer than a chunk of 64 elements, between other elements,
+// inside a list of the other kind: a unit rule's runs are read a chunk at a time.
+TEST(ListedPlace, IsThePlaceTheWholeListingGivesOnLongRuns) {
+  std::mt19937 random(41);
+  for (int round = 0; round < 60; ++round) {
+    Kind kind = round % 2 ? Kind::Par : Kind::Times;
+    Structure unit = kind == Kind::Par ? Types::bot() : Types::one();
+    std::vector<Structure> list;
+    for (int run = 0; run < 4; ++run) {
+      for (std::size_t n = 1 + random() % 150; n > 0; --n) list.push_back(unit);
+      if (random() % 2) list.push_back(random() % 2 ? Structure::atom("a") : Structure::compound(kind == Kind::Par ? Kind::Times : Kind::Par, {unit, Structure::atom("a")}));
+    }
+    Structure long_list = Structure::compound(kind, std::move(list));
+    expect_numbered_as_listed(long_list);
+    expect_numbered_as_listed(Structure::compound(kind == Kind::Par ? Kind::Times : Kind::Par, {Structure::atom("b"), long_list, long_list}));
+  }
+}
+
 // Small structures of units and a name, regrouped: where the unit rules' results meet most.
 TEST(ListedPlace, IsThePlaceTheWholeListingGivesOnSmallUnitStructures) {
   std::mt19937 random(37);
