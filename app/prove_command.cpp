@@ -185,9 +185,10 @@ void Batch::write(const Prove_outcome& o) {
     if (m_options.net) on_decided = net_on_decided(o, *on_start);
   }
   const Net* shown_net = on_decided ? &*on_decided : nullptr;
-  if (m_options.json)
-    m_io.write(json_line(o, shown_net) + "\n");
-  else if (m_options.answers)
+  if (m_options.json) {
+    put_json_line(o, shown_net, [&](std::string_view piece) { m_io.write(piece); });
+    m_io.write("\n");
+  } else if (m_options.answers)
     write_answers(m_io, m_aside, o);
   else if (m_options.brief)
     write_brief(m_io, o);

@@ -1,5 +1,8 @@
 #include "app/prove_json.h"
 
+#include <functional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "rules/menu.h"
@@ -13,24 +16,57 @@ using nlohmann::json;
 
 json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
-json derivation(const Prove_outcome& o) {
-  json steps = json::array();
-  steps.push_back({{"rule", nullptr}, {"structure", Types::to_console_line(o.history.steps.front().structure)}});
+// Whether json's dump writes these bytes as they are, between quotes: printable ASCII without a
+// quote or a backslash. Every byte is looked at, so that the loop runs many bytes at a time.
+bool is_plain(const char* from, const char* to) {
+  bool plain = true;
+  for (const char* c = from; c != to; ++c) {
+    auto b = static_cast<unsigned char>(*c);
+    plain &= b >= 0x20 && b <= 0x7e && b != '"' && b != '\\';
+  }
+  return plain;
+}
+
+// A structure's console line as json's dump writes it, appended. A plain line is written as it is,
+// without the dump's walk over each byte: a derivation of 20,000 steps 20,000 atoms wide is a
+// gigabyte of such lines.
+void append_structure(std::string& out, const Structure& s) {
+  std::size_t start = out.size();
+  out += '"';
+  Types::print_structure(out, s);
+  while (out.size() > start + 1 && out.back() == ' ') out.pop_back();  // to_console_line()'s trailing blanks
+  if (is_plain(out.data() + start + 1, out.data() + out.size())) {
+    out += '"';
+    return;
+  }
+  std::string line = out.substr(start + 1);
+  out.resize(start);
+  out += json(line).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The derivation as json's dump writes it (its keys in order), the structures written by
+// append_structure(), handed to `put` a step at a time.
+void put_derivation(const Prove_outcome& o, const std::function<void(std::string_view)>& put) {
+  std::string step = "[{\"rule\":null,\"structure\":";
+  append_structure(step, o.history.steps.front().structure);
+  step += '}';
+  put(step);
   for (const Move& m : o.moves) {
     const Rule* rule = menu[m.menu_choice].rule;
     if (!rule) continue;  // a menu choice without a step (backtrack on the typed unit): in the answers alone
-    steps.push_back({{"rule", std::string(rule->label)},
-                     {"choice", m.menu_choice},
-                     {"instance", m.number},
-                     {"offered", m.offered},
-                     {"structure", Types::to_console_line(m.result)}});
+    step = ",{\"choice\":" + std::to_string(m.menu_choice) + ",\"instance\":" + std::to_string(m.number) +
+           ",\"offered\":" + std::to_string(m.offered) + ",\"rule\":" + json(std::string(rule->label)).dump() +
+           ",\"structure\":";
+    append_structure(step, m.result);
+    step += '}';
+    put(step);
   }
-  return steps;
+  put("]");
 }
 
 }  // namespace
 
-std::string json_line(const Prove_outcome& o, const Net* net) {
+void put_json_line(const Prove_outcome& o, const Net* net, const std::function<void(std::string_view)>& put) {
   json line = {{"input", o.input}, {"file", o.file ? json(*o.file) : json(nullptr)}, {"line", o.line},
                {"notation", o.reading.formula ? "formula" : "structure"}};
   line["verdict"] = verdict_word(o);
@@ -51,13 +87,29 @@ std::string json_line(const Prove_outcome& o, const Net* net) {
     line["agrees"] = a == Agreement::Untold ? json(nullptr) : json(a == Agreement::Agrees);
   }
   line["seconds"] = o.seconds;
-  if (derivation_built(o)) {
-    line["derivation"] = derivation(o);
-    line["answers"] = answer_lines(o);
-    if (net) line["net"] = {{"links", net->links}, {"ones", net->ones}, {"jumps", net->jumps}};
-  }
   // A line that is not UTF-8 is kept readable: its stray bytes become U+FFFD.
-  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+  auto dumped = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  if (!derivation_built(o)) {
+    put(dumped(line));
+    return;
+  }
+  line["answers"] = answer_lines(o);
+  if (net) line["net"] = {{"links", net->links}, {"ones", net->ones}, {"jumps", net->jumps}};
+  // The derivation, written apart, takes the place of a 0 under its key: in any string the dump
+  // writes, a quote is escaped, so the key with its quotes stands nowhere else.
+  line["derivation"] = 0;
+  std::string dump = dumped(line);
+  const std::string key = "\"derivation\":";
+  std::size_t at = dump.find(key + "0") + key.size();
+  put(std::string_view(dump).substr(0, at));
+  put_derivation(o, put);
+  put(std::string_view(dump).substr(at + 1));
+}
+
+std::string json_line(const Prove_outcome& o, const Net* net) {
+  std::string line;
+  put_json_line(o, net, [&](std::string_view piece) { line += piece; });
+  return line;
 }
 
 }  // namespace Prove

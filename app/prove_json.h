@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/prove_outcome.h"
 #include "rules/proof_net.h"
@@ -14,5 +16,8 @@ namespace Prove {
 // a line that is neither a structure nor a formula, "column" and "expected". With `with_net`, a
 // derivable one's "net": "links" and "jumps" as pairs of leaves, "ones", the leaves of "structure".
 std::string json_line(const Prove_outcome& outcome, const Net* net = nullptr);
+// The same line handed to `put` a piece at a time, each step of the derivation a piece: a long
+// derivation's line, a gigabyte for 20,000 steps 20,000 atoms wide, is never held whole.
+void put_json_line(const Prove_outcome& outcome, const Net* net, const std::function<void(std::string_view)>& put);
 
 }  // namespace Prove

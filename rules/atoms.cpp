@@ -93,26 +93,21 @@ bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t si
 
 bool Atom_places::holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const {
   for (const std::vector<std::size_t>* at : places_of_duals_of(atom)) {
+    if (!at) continue;
     auto q = std::lower_bound(at->begin(), at->end(), first);
     if (q != at->end() && *q < first + size) return true;
   }
   return false;
 }
 
-std::vector<const std::vector<std::size_t>*> Atom_places::places_of_duals_of(const Structure& atom) const {
+std::array<const std::vector<std::size_t>*, 2> Atom_places::places_of_duals_of(const Structure& atom) const {
   const std::string& name = atom.name();
-  std::vector<const std::vector<std::size_t>*> out;
-  auto add = [&](bool positive, std::string_view n) {
-    if (const std::vector<std::size_t>* at = places(positive, n)) out.push_back(at);
-  };
-  if (atom.kind() == Kind::NegAtom) {  // the dual of the atom n, unless n is a unit: their duals are units
-    if (!Types::is_unit_name(name)) add(true, name);
-    return out;
-  }
-  add(false, name);
-  if (name == Types::bot_name) add(true, Types::one_name);
-  if (name == Types::one_name) add(true, Types::bot_name);
-  return out;
+  if (atom.kind() == Kind::NegAtom)  // the dual of the atom n, unless n is a unit: their duals are units
+    return {Types::is_unit_name(name) ? nullptr : places(true, name), nullptr};
+  const std::vector<std::size_t>* unit = name == Types::bot_name   ? places(true, Types::one_name)
+                                         : name == Types::one_name ? places(true, Types::bot_name)
+                                                                   : nullptr;
+  return {places(false, name), unit};
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,8 +71,9 @@ class Atom_places {
   bool holds(const Structure& atom, std::size_t first, std::size_t size) const;
   // Whether it holds an atom whose dual is `atom`: -a for a, a for -a, 1 for bot, bot for 1.
   bool holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const;
-  // The numbers of the atoms whose dual is `atom`, ascending, in one list for each kind and name.
-  std::vector<const std::vector<std::size_t>*> places_of_duals_of(const Structure& atom) const;
+  // The numbers of the atoms whose dual is `atom`, ascending, in one list for each kind and name:
+  // at most two lists (1 and bot are each other's duals besides -1 and -bot), null for none.
+  std::array<const std::vector<std::size_t>*, 2> places_of_duals_of(const Structure& atom) const;
 
  private:
   const std::vector<std::size_t>* places(bool positive, std::string_view name) const;  // null when none

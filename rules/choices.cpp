@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/numbering.h"
+
 namespace Prove {
 
 void Choice_set::add(Instance instance, Structure result) {
@@ -79,11 +81,7 @@ std::vector<Choice> offered_choices_within(const Rule& rule, const Structure& s,
 }
 
 std::vector<Instance> offered_instances(const Rule& rule, const Structure& s, const std::function<void()>& each) {
-  Choice_set set([&](const Instance& instance) { return apply(rule, instance, s); });
-  list_into(set, rule, s, each);
-  std::vector<Instance> listed;
-  for (Choice& c : std::move(set).offer()) listed.push_back(std::move(c.instance));
-  return listed;
+  return listed_instances(rule, s, each);
 }
 
 }  // namespace Prove

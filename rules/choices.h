@@ -48,9 +48,9 @@ bool has_result(const Choice& c);  // false for a choice whose result the listin
 // What a step with the rule lists. `each`, when given, is called before each instance is weighed and
 // before each is applied: a caller with a time limit stops a long listing by throwing from it.
 std::vector<Choice> offered_choices(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
-// The instances of those choices, in the same order, the results made only to tell equal ones
-// apart and then let go: for a caller that needs a few results at a time, on structures whose whole
-// listing would take more memory than there is.
+// The instances of those choices, in the same order, results made only where needed to tell equal
+// ones apart (rules/numbering.h) and then let go: for a caller that needs a few results at a time,
+// on structures whose whole listing would take more memory than there is.
 std::vector<Instance> offered_instances(const Rule& rule, const Structure& s, const std::function<void()>& each = {});
 // The choices, their results kept while they take no more than `most_nodes` nodes in all; past
 // that, none (see has_result()), for the caller to make again one at a time.

@@ -79,8 +79,20 @@ bool offers_ai(const Instance& instance, const Structure& s) {
 // The pair's list and the two atoms: which of their equals in that list they are does not matter.
 Result_key key_ai(const Instance& instance) { return key_in_list_of(instance.first, instance); }
 
+// [ x | y | R ]  ->  [ 1 | R ], and [ x | y ]  ->  1 in the list above.
+std::size_t unordered_ai(const Instance& instance, const Structure& s) {
+  std::size_t at = instance.first.path.size() - 1;  // the list's path: the atoms' but the last position
+  const Structure& list = element_at(s, instance.first.path, at);
+  std::size_t one = Types::one().unordered_hash();
+  if (list.elements().size() == 2) return unordered_hash_after(s, instance.first.path, at, one_element(one));
+  std::uint64_t sum = list.elements().unordered_sum() - instance.first.structure.unordered_hash() -
+                      instance.second.structure.unordered_hash() + one;
+  return unordered_hash_after(s, instance.first.path, at,
+                              one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
+}
+
 }  // namespace
 
-const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai, offers_ai};
+const Rule ai_rule{"ai", each_ai, rewrite_ai, true, key_ai, offers_ai, unordered_ai, nullptr};
 
 }  // namespace Prove

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "rules/atoms.h"
 #include "rules/rules.h"
@@ -21,10 +22,18 @@ class Par_list {
       : m_places(places), m_elements(list.to_vector()), m_number(list.size()), m_atoms(list.size()),
         m_inside(list.size()) {
     for (std::size_t i = 0, next = number + 1; i < list.size(); next += m_elements[i++].size()) m_number[i] = next;
+    for (std::size_t i = 0; i < m_elements.size(); ++i)
+      if (m_elements[i].kind() == Kind::Times) m_times.push_back(i);
   }
 
   const Structure& operator[](std::size_t i) const { return m_elements[i]; }
   std::size_t size() const { return m_elements.size(); }
+  // The positions of the times after position i, in order: a long list holding few is not walked
+  // again for each of its elements.
+  std::span<const std::size_t> times_after(std::size_t i) const {
+    auto from = static_cast<std::size_t>(std::upper_bound(m_times.begin(), m_times.end(), i) - m_times.begin());
+    return std::span<const std::size_t>(m_times.data() + from, m_times.size() - from);
+  }
 
   // The positions, in order, of the elements of the times at `target` that the element at `mover`
   // interacts with.
@@ -39,12 +48,14 @@ class Par_list {
     }
     std::size_t first = m_number[target] + 1, last = m_number[target] + m_elements[target].size();
     for (const Structure& a : atoms(mover))
-      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a))
+      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a)) {
+        if (!at) continue;
         for (auto q = std::lower_bound(at->begin(), at->end(), first); q != at->end() && *q < last;) {
           std::size_t k = static_cast<std::size_t>(std::upper_bound(t.number.begin(), t.number.end(), *q) - t.number.begin()) - 1;
           out.push_back(k);
           q = std::lower_bound(q, at->end(), t.number[k] + t.elements[k].size());  // on to the next element
         }
+      }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -91,6 +102,7 @@ class Par_list {
   std::vector<std::size_t> m_number;                           // each element's preorder number
   std::vector<std::optional<std::vector<Structure>>> m_atoms;  // by position, once gathered
   std::vector<std::optional<Times>> m_inside;                  // by position of a times, once asked
+  std::vector<std::size_t> m_times;                            // the positions of the times, ascending
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
@@ -128,8 +140,7 @@ void each_dlis(const Structure& s, const Emit& emit) {
       if (!known) return;
       Par_list& list = *known;
       if (list[i].kind() == Kind::Par) return;
-      for (std::size_t j = i + 1; j < list.size(); ++j)  // forward moves of the element
-        if (list[j].kind() == Kind::Times) moves(list, prefix, i, j, emit);
+      for (std::size_t j : list.times_after(i)) moves(list, prefix, i, j, emit);  // forward moves of the element
       if (list[i].kind() == Kind::Times)
         for (std::size_t j = i + 1; j < list.size(); ++j)  // later elements move into it
           if (list[j].kind() != Kind::Par) moves(list, prefix, j, i, emit);
@@ -159,8 +170,29 @@ bool offers_dlis(const Instance& instance, const Structure& s) {
 // The times joined, and R and x by value: which of their equals in their lists they are does not matter.
 Result_key key_dlis(const Instance& instance) { return key_in_list_of(instance.second, instance); }
 
+// [ R | ( x * y ) | z ]  ->  [ ( [ R | x ] * y ) | z ], a par x spliced into [ R | x ]; and
+// [ R | ( x * y ) ]  ->  ( [ R | x ] * y ), spliced into the times above.
+std::size_t unordered_dlis(const Instance& instance, const Structure& s) {
+  const Structure& r = instance.first.structure;
+  const Structure& x = instance.second.structure;
+  std::size_t at = instance.first.path.size() - 1;  // the par's path: R's but the last position
+  const Structure& list = element_at(s, instance.first.path, at);
+  const Structure& times = element_at(s, instance.second.path, at + 1);
+  Unordered_part with_x = x.kind() == Kind::Par ? spliced(x) : one_element(x.unordered_hash());
+  std::size_t joined = Types::unordered_hash_of(Kind::Par, with_x.sum + r.unordered_hash(), with_x.count + 1);
+  Unordered_part grown{times.elements().unordered_sum() - x.unordered_hash() + joined, times.elements().size()};
+  if (list.elements().size() > 2) {
+    std::uint64_t sum = list.elements().unordered_sum() - r.unordered_hash() - times.unordered_hash() +
+                        Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
+    return unordered_hash_after(s, instance.first.path, at,
+                                one_element(Types::unordered_hash_of(Kind::Par, sum, list.elements().size() - 1)));
+  }
+  if (at == 0) return Types::unordered_hash_of(Kind::Times, grown.sum, grown.count);
+  return unordered_hash_after(s, instance.first.path, at, grown);
+}
+
 }  // namespace
 
-const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis};
+const Rule dlis_rule{"dlis", each_dlis, rewrite_dlis, true, key_dlis, offers_dlis, unordered_dlis, nullptr};
 
 }  // namespace Prove

@@ -27,9 +27,12 @@ bool offers_unit(const Instance& instance, const Structure& s) {
          unit->element == instance.first.structure && instance.second == empty_position();
 }
 
+const Unit_removal bots_of_pars{Kind::Par, Types::bot_name};
+const Unit_removal ones_of_times{Kind::Times, Types::one_name};
+
 }  // namespace
 
-const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr, offers_unit<Kind::Par>};
-const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr, offers_unit<Kind::Times>};
+const Rule u1_rule{"u1", each_unit<Kind::Par>, rewrite_unit, false, nullptr, offers_unit<Kind::Par>, nullptr, &bots_of_pars};
+const Rule u2_rule{"u2", each_unit<Kind::Times>, rewrite_unit, false, nullptr, offers_unit<Kind::Times>, nullptr, &ones_of_times};
 
 }  // namespace Prove

@@ -14,6 +14,31 @@ Result_key key_in_list_of(const Position& place, const Instance& instance) {
   return {Path(place.path.begin(), place.path.end() - 1), instance.first.structure, instance.second.structure};
 }
 
+Unordered_part one_element(std::size_t unordered_hash) { return {unordered_hash, 1}; }
+Unordered_part spliced(const Structure& list) { return {list.elements().unordered_sum(), list.elements().size()}; }
+
+namespace {
+
+Unordered_part part_after(const Structure& node, const Path& path, std::size_t depth, std::size_t length, Unordered_part part) {
+  if (depth == length) return part;
+  const Structure& child = node.elements()[static_cast<std::size_t>(path[depth] - 1)];
+  Unordered_part inner = part_after(child, path, depth + 1, length, part);
+  std::uint64_t sum = node.elements().unordered_sum() - child.unordered_hash() + inner.sum;
+  return one_element(Types::unordered_hash_of(node.kind(), sum, node.elements().size() - 1 + inner.count));
+}
+
+}  // namespace
+
+std::size_t unordered_hash_after(const Structure& s, const Path& path, std::size_t length, Unordered_part part) {
+  return part_after(s, path, 0, length, part).sum;
+}
+
+const Structure& element_at(const Structure& s, const Path& path, std::size_t length) {
+  const Structure* at = &s;
+  for (std::size_t d = 0; d < length; ++d) at = &at->elements()[static_cast<std::size_t>(path[d] - 1)];
+  return *at;
+}
+
 Position empty_position() { return Position{{}, Structure::atom("")}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {

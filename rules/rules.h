@@ -52,6 +52,26 @@ struct Result_key_hash {
   std::size_t operator()(const Result_key& key) const;
 };
 
+// What takes the place of one element in a rewrite, by unordered hash (Structure::unordered_hash()):
+// one element, or the `count` elements of a list spliced in, whose hashes add up to `sum`.
+struct Unordered_part {
+  std::uint64_t sum;
+  std::size_t count;
+};
+Unordered_part one_element(std::size_t unordered_hash);
+Unordered_part spliced(const Structure& list);  // its elements, in the list that holds it
+// The unordered hash of s once the element at the first `length` positions of `path` (s itself for
+// none) gives way to `part`, and nothing else changes but the counts and sums of the lists above
+// it: for a result whose normalising acts only there.
+std::size_t unordered_hash_after(const Structure& s, const Path& path, std::size_t length, Unordered_part part);
+// The element at the first `length` positions of `path`, which must lead to one: s itself for none.
+const Structure& element_at(const Structure& s, const Path& path, std::size_t length);
+
+struct Unit_removal {  // what a unit rule removes: each `unit` that is an element of a list of kind `list`
+  Types::Kind list;
+  std::string_view unit;
+};
+
 // One rule: how its instances are found and how one rewrites the structure before normalising.
 struct Rule {
   std::string_view label;  // the history label: "ai", "dlis", "u1", "u2"
@@ -60,6 +80,11 @@ struct Rule {
   bool sorts;  // whether normalising ends with the sort
   Result_key (*key)(const Instance& instance);  // for a rule that sorts; none for one whose results keep the order
   bool (*offers)(const Instance& instance, const Structure& s);  // whether each_instance lists this one
+  // For a rule that sorts: the unordered hash of the result, made without making it, on a structure
+  // where normalising has nothing to do (no singleton, no par in a par, no times in a times) before
+  // the rewrite.
+  std::size_t (*unordered_result)(const Instance& instance, const Structure& s);
+  const Unit_removal* removes;  // for a unit rule, what each_instance finds; none for the others
 };
 
 extern const Rule ai_rule;    // [ a | -a | R ]  ->  [ 1 | R ]

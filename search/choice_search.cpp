@@ -149,11 +149,16 @@ std::optional<std::vector<Move>> Choice_search::follow_pairing(const Structure& 
     if (!has_negated_bot(at)) break;  // the rest is the prover's, under the structure's own names
     const Rule& rule = *menu[m.menu_choice].rule;
     Structure wanted = sort_structure(Bot_pairings::named_back(m.result));
-    std::vector<Choice> listed = offered_choices(rule, at, [&] { m_prover.check_time(); });
-    auto same = std::find_if(listed.begin(), listed.end(), [&](const Choice& c) { return sort_structure(c.result) == wanted; });
-    if (same == listed.end()) return std::nullopt;
-    moves.push_back(Move{m.menu_choice, static_cast<std::size_t>(same - listed.begin()) + 1, listed.size(), same->result});
+    std::vector<Instance> listed = offered_instances(rule, at, [&] { m_prover.check_time(); });
+    std::optional<Move> same;  // the results made one at a time, up to the one wanted
+    for (std::size_t i = 0; i < listed.size() && !same; ++i) {
+      m_prover.check_time();
+      Structure result = apply(rule, listed[i], at);
+      if (sort_structure(result) == wanted) same = Move{m.menu_choice, i + 1, listed.size(), std::move(result)};
+    }
+    if (!same) return std::nullopt;
     at = same->result;
+    moves.push_back(std::move(*same));
   }
   return moves;
 }

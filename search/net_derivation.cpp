@@ -53,9 +53,10 @@ class Link_names {
 
 // The dialogue's choice of the rule on s whose result is `target` but for the order of its lists.
 Move step_on(const Rule& rule, const Structure& s, const Structure& target) {
-  std::vector<Choice> choices = offered_choices(rule, s);
-  for (std::size_t i = 0; i < choices.size(); ++i)
-    if (sort_structure(choices[i].result) == target) return {menu_number(rule), i + 1, choices.size(), choices[i].result};
+  std::vector<Instance> listed = offered_instances(rule, s);
+  for (std::size_t i = 0; i < listed.size(); ++i)  // the results made one at a time, up to the one wanted
+    if (Structure result = apply(rule, listed[i], s); sort_structure(result) == target)
+      return {menu_number(rule), i + 1, listed.size(), std::move(result)};
   internal_error(18);  // the renamed step is a step on s
 }
 

@@ -5,8 +5,8 @@
 
 #include "rules/atoms.h"
 #include "rules/canonical.h"
-#include "rules/choices.h"
 #include "rules/menu.h"
+#include "rules/numbering.h"
 
 namespace Prove {
 
@@ -38,9 +38,12 @@ Planner::Planner(Sequent_prover& prover, const Structure& start, Want want)
 
 void Planner::run() {
   // Every unit that a list of the other kind holds goes first: the prover's formulas do without them.
+  // No rule makes a bot, so without one u1 is not looked for again at each step.
+  bool has_bot = false;
+  for_each_atom(m_current, [&](const Structure& a) { has_bot = has_bot || is_bot(a); });
   for (;;) {
     const Rule* rule = &u1_rule;
-    std::optional<Instance> found = first_instance(u1_rule, m_current);
+    std::optional<Instance> found = has_bot ? first_instance(u1_rule, m_current) : std::nullopt;
     if (!found) rule = &u2_rule, found = first_instance(u2_rule, m_current);
     if (!found) break;
     take(*rule, *found);
@@ -54,12 +57,14 @@ void Planner::take(const Rule& rule, const Instance& instance) {
   // Only an instance the rule offers is applied: its result is listed.
   if (!offers(rule, instance, m_current)) throw Plan_stuck{};
   Move move{menu_number(rule), 0, 0, apply(rule, instance, m_current)};
-  if (wants_numbers(m_want)) {  // its place in the listing, which costs a preview of every choice
-    std::vector<Choice> choices = offered_choices(rule, m_current, [&] { m_prover.check_time(); });
-    auto chosen = std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return c.result == move.result; });
-    if (chosen == choices.end()) throw Plan_stuck{};
-    move.number = static_cast<std::size_t>(chosen - choices.begin()) + 1;
-    move.offered = choices.size();
+  if (wants_numbers(m_want)) {  // its place in the listing, told from the instances
+    std::size_t weighed = 0;  // an instance weighed costs far less than a look at the clock
+    Listed_place place = listed_place(rule, instance, m_current, [&] {
+      if (++weighed % m_prover.options().steps_per_time_check == 0) m_prover.check_time();
+    });
+    if (place.number == 0) throw Plan_stuck{};
+    move.number = place.number;
+    move.offered = place.offered;
   }
   m_current = move.result;
   m_moves.push_back(std::move(move));

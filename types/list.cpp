@@ -130,6 +130,16 @@ std::size_t List::nodes() const {
   return n;
 }
 
+std::uint64_t List::unordered_sum() const {
+  std::uint64_t sum = 0;
+  for (std::size_t c = 0; c < m_count; ++c) {
+    const Chunk& chunk = this->chunk(c);
+    if (!(chunk.known & Chunk::summed)) chunk.sum_unordered();
+    sum += chunk.unordered_sum;
+  }
+  return sum;
+}
+
 unsigned List::shape() const {
   unsigned s = 0;
   for (std::size_t c = 0; c < m_count; ++c) {

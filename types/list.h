@@ -53,6 +53,7 @@ class List {
 
   std::uint64_t hash() const;  // polynomial in the elements' hashes: equal for equal lists, however chunked
   std::size_t nodes() const;   // the nodes of all elements
+  std::uint64_t unordered_sum() const;  // the elements' unordered hashes added up, wrapping: the order forgotten
   unsigned shape() const;      // the shapes of all elements, together
   unsigned kinds() const;      // bit 1 << kind for each kind among the elements
   bool is_sorted() const;      // the elements in ascending structural order

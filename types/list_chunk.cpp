@@ -58,16 +58,27 @@ void List::Chunk::measure() const {
   known |= measured;
 }
 
+void List::Chunk::sum_unordered() const {
+  std::uint64_t sum = 0;
+  for (const Structure& e : *this) sum += e.unordered_hash();
+  unordered_sum = sum;
+  known |= summed;
+}
+
 void List::Chunk::survey() const {
   if (known & surveyed) return;
   unsigned s = 0;
-  bool in_order = true;
+  bool in_order = true, all_equal = true;
   for (std::uint32_t k = 0; k < size; ++k) {
     s |= data()[k].shape();
-    if (k > 0 && in_order && before(data()[k], data()[k - 1])) in_order = false;
+    if (k == 0 || !(in_order || all_equal)) continue;
+    int c = structural_compare(data()[k], data()[k - 1]);
+    in_order = in_order && c >= 0;
+    all_equal = all_equal && c == 0;
   }
   shape = static_cast<std::uint8_t>(s);
   is_sorted = in_order;
+  is_uniform = all_equal;
   known |= surveyed;
 }
 

@@ -71,6 +71,16 @@ void Structure::measure() const {
   m_node->size = 1 + list.nodes();
 }
 
+std::size_t unordered_hash_of(Kind kind, std::uint64_t sum, std::size_t count) {
+  std::size_t h = mix(kind == Kind::Par ? 0x5a3 : 0x2d9, mix(sum, 0x61c8864680b583ebULL));
+  return mix(h, count);
+}
+
+std::size_t Structure::unordered_hash() const {
+  if (is_atom()) return hash();
+  return unordered_hash_of(kind(), m_node->elements.unordered_sum(), m_node->elements.size());
+}
+
 unsigned Structure::shape() const {
   if (m_node->shape & Node::shape_known) return m_node->shape & ~Node::shape_known;
   const List& list = m_node->elements;

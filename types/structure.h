@@ -48,6 +48,9 @@ class Structure {
   const std::string& name() const;                     // empty for compounds
   const List& elements() const;                        // empty for atoms
   std::size_t hash() const;                            // computed once, then cached
+  // Equal for structures equal but for the order of their lists: a sorted result's hash, told from
+  // the parts it is made of without sorting. Cached per chunk of each list.
+  std::size_t unordered_hash() const;
   std::size_t size() const;                            // number of nodes, computed once with the hash
   unsigned shape() const;                              // the Shape bits of the whole structure, cached
   bool same_node(const Structure& other) const;        // pointer identity: shared, hence equal
@@ -91,9 +94,11 @@ struct List::Chunk {
   mutable std::uint8_t known = 0;  // which of the caches below are filled
   mutable std::uint8_t shape = 0;  // the elements' shapes, together
   mutable bool is_sorted = false;  // its own elements in order
+  mutable bool is_uniform = false; // its elements all equal
   std::uint8_t kinds;              // bit 1 << kind for each kind among the elements
   mutable std::uint64_t hash = 0;  // polynomial over the elements' hashes
   mutable std::size_t nodes = 0;
+  mutable std::uint64_t unordered_sum = 0;  // the sum of the elements' unordered hashes, wrapping
   struct Text {                    // the written form of a chunk of atoms, with separators
     const void* key;               // the notation and kind it was written in
     std::string text;
@@ -107,8 +112,9 @@ struct List::Chunk {
 
   static Chunk* make(std::size_t size);  // room for `size` elements, to be constructed by the caller
   void measure() const;                  // fills hash and nodes
-  void survey() const;                   // fills shape and is_sorted
-  static constexpr std::uint8_t measured = 1, surveyed = 2;
+  void survey() const;                   // fills shape, is_sorted and is_uniform
+  void sum_unordered() const;            // fills unordered_sum
+  static constexpr std::uint8_t measured = 1, surveyed = 2, summed = 4;
 };
 
 class List::iterator {  // walks a list chunk by chunk
@@ -217,6 +223,10 @@ inline std::strong_ordering operator<=>(const Structure& a, const Structure& b) 
 // never changes in s (kinds, names and lists), so the thread that owns s may go on with it meanwhile,
 // as long as s is held. Without recursion: a chain nested many thousands deep costs its size.
 Structure unshared_copy(const Structure& s);
+
+// The unordered hash of a compound of this kind whose `count` elements' unordered hashes add up to
+// `sum` (wrapping): what Structure::unordered_hash() gives, for a compound not made.
+std::size_t unordered_hash_of(Kind kind, std::uint64_t sum, std::size_t count);
 
 struct Structure_hash {  // the cached hash, for unordered containers
   std::size_t operator()(const Structure& s) const { return s.hash(); }

@@ -112,27 +112,37 @@ TEST_F(Cli, TheTimeoutHoldsWhereOneNameRepeatsThousandsOfTimes) {
 
 TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
   // A times nested 20,000 deep: its flat form, and each choice the dialogue lists for it, are as
-  // big as the whole. With a -bot at its heart, no unit it holds can be taken away for nothing: the
+  // big as the whole. With two -bot at its heart, no unit it holds can be taken away for nothing: the
   // dialogue's choices are weighed, and the answer comes when the limit passes, not many times later.
-  auto chain_around = [](const std::string& heart) {
+  auto chain_around = [](const std::string& heart, int depth = 20000) {
     std::string chain;
-    for (int i = 0; i < 20000; ++i) chain += "( ";
+    for (int i = 0; i < depth; ++i) chain += "( ";
     chain += heart;
-    for (int i = 0; i < 20000; ++i) chain += " * 1 )";
+    for (int i = 0; i < depth; ++i) chain += " * 1 )";
     return chain;
   };
   auto start = std::chrono::steady_clock::now();
-  Testing::Outcome outcome = run({"prove", "--brief", "--as-typed", "--timeout=0.5"}, chain_around("[ bot | -bot ]") + "\n");
+  Testing::Outcome outcome =
+      run({"prove", "--brief", "--as-typed", "--timeout=0.5"}, chain_around("( [ bot | -bot ] * [ bot | -bot ] )") + "\n");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.out.rfind("unknown\t", 0), 0u);
   EXPECT_LT(seconds, 5.0);
-  // Of units alone, the chain is quickly found derivable, as typed as its flat form ( 1 * 1 * ... ) is.
+  // Of units alone, the chain is quickly found derivable, as typed as its flat form ( 1 * 1 * ... ) is;
+  // and so, as typed, is a chain 5,000 deep around one -bot, whose units' choices are told apart
+  // without each being made (that took 7.5 s).
   using Arguments = std::vector<std::string>;
-  for (const Arguments& arguments : {Arguments{"prove", "--brief", "--as-typed", "--timeout=4"},
-                                     Arguments{"prove", "--brief", "--timeout=4"}}) {
+  struct Case {
+    std::string heart;
+    int depth;
+    Arguments arguments;
+  };
+  for (const Case& c : {Case{"1", 20000, {"prove", "--brief", "--as-typed", "--timeout=4"}},
+                        Case{"1", 20000, {"prove", "--brief", "--timeout=4"}},
+                        Case{"[ bot | -bot ]", 5000, {"prove", "--brief", "--as-typed", "--timeout=4"}}}) {
+    SCOPED_TRACE(c.heart);
     start = std::chrono::steady_clock::now();
-    outcome = run(arguments, chain_around("1") + "\n");
+    outcome = run(c.arguments, chain_around(c.heart, c.depth) + "\n");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out.rfind("derivable\t", 0), 0u);

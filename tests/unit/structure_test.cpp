@@ -53,6 +53,37 @@ TEST(StructuralEquality, NeverReorders) {
   EXPECT_FALSE(structural_equal(parse("[ a ]"), parse("( a )")));
 }
 
+// The unordered hash forgets the order of every list and nothing else: the kinds, the names, the
+// nesting and how often each element occurs all count. Lists past one chunk (64 elements) included.
+TEST(UnorderedHash, EqualExactlyUpToTheOrderOfLists) {
+  std::string in_order = "[ ", reversed = "[ y", one_twice = "[ y | x0";  // x0 ... x99 and y
+  for (int i = 0; i < 100; ++i) {
+    in_order += "x" + std::to_string(i) + " | ";
+    reversed += " | x" + std::to_string(99 - i);
+    if (i < 99) one_twice += " | x" + std::to_string(i);  // x0 twice, x99 not
+  }
+  in_order += "y ]", reversed += " ]", one_twice += " ]";
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"[ a | ( b * -c ) ]", "[ ( -c * b ) | a ]", true},
+      {"( [ a | b ] * [ c | d ] )", "( [ d | c ] * [ b | a ] )", true},
+      {"[ a | b ]", "( a * b )", false},          // the kind
+      {"[ a | -a ]", "[ a | a ]", false},         // negation
+      {"[ a | a | b ]", "[ a | b | b ]", false},  // how often
+      {"[ a | [ b ] ]", "[ a | b ]", false},      // the nesting
+      {"[ a | ( b * c ) ]", "[ ( a * b ) | c ]", false},
+      {in_order, reversed, true},
+      {in_order, one_twice, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + "  /  " + std::string(c.b));
+    EXPECT_EQ(parse(c.a).unordered_hash() == parse(c.b).unordered_hash(), c.equal);
+  }
+}
+
 TEST(Units, EachTesterNamesOneKindAndName) {
   struct Case {
     std::string_view input;
