@@ -59,10 +59,10 @@ bool interacts(const Structure& r, const Structure& x) { return meet(atoms_of(r)
 
 namespace {
 
-void number_atoms(const Structure& s, std::size_t& next, std::unordered_map<std::string_view, std::vector<std::size_t>> (&at)[2]) {
+void number_atoms(const Structure& s, std::size_t& next, Name_places& at) {
   std::size_t number = next++;
   if (s.is_atom()) {
-    at[s.kind() == Kind::Atom][s.name()].push_back(number);
+    at.add(s.kind() == Kind::Atom, s.name(), number);
     return;
   }
   for (const Structure& e : s.elements()) number_atoms(e, next, at);
@@ -70,21 +70,48 @@ void number_atoms(const Structure& s, std::size_t& next, std::unordered_map<std:
 
 }  // namespace
 
+std::size_t Name_places::slot_of(bool positive, std::string_view name) const {
+  std::size_t mask = m_slots.size() - 1, at = (std::hash<std::string_view>{}(name) * 2 + positive) & mask;
+  while (m_slots[at].used && !(m_slots[at].positive == positive && m_slots[at].name == name)) at = (at + 1) & mask;
+  return at;
+}
+
+void Name_places::seal() {
+  std::size_t size = 8;
+  while (size < 2 * m_added.size()) size *= 2;
+  m_slots.assign(size, Slot{});
+  std::vector<std::uint32_t> slot(m_added.size());
+  for (std::size_t i = 0; i < m_added.size(); ++i) {
+    Slot& s = m_slots[slot[i] = static_cast<std::uint32_t>(slot_of(m_added[i].positive, m_added[i].name))];
+    s.name = m_added[i].name, s.positive = m_added[i].positive, s.used = true;
+    ++s.count;
+  }
+  std::uint32_t first = 0;
+  for (Slot& s : m_slots) s.first = first, first += s.count, s.count = 0;
+  m_numbers.resize(m_added.size());
+  for (std::size_t i = 0; i < m_added.size(); ++i) {  // in the order added: ascending within each name
+    Slot& s = m_slots[slot[i]];
+    m_numbers[s.first + s.count++] = m_added[i].number;
+  }
+  m_added = {};
+}
+
+std::span<const std::size_t> Name_places::of(bool positive, std::string_view name) const {
+  if (m_slots.empty()) return {};
+  const Slot& s = m_slots[slot_of(positive, name)];
+  return s.used ? std::span<const std::size_t>(m_numbers.data() + s.first, s.count) : std::span<const std::size_t>{};
+}
+
 Atom_places::Atom_places(const Structure& s) {
   std::size_t next = 0;
   number_atoms(s, next, m_at);
-}
-
-const std::vector<std::size_t>* Atom_places::places(bool positive, std::string_view name) const {
-  auto found = m_at[positive].find(name);
-  return found == m_at[positive].end() ? nullptr : &found->second;
+  m_at.seal();
 }
 
 bool Atom_places::holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const {
-  const std::vector<std::size_t>* at = places(positive, name);
-  if (!at) return false;
-  auto q = std::lower_bound(at->begin(), at->end(), first);
-  return q != at->end() && *q < first + size;
+  std::span<const std::size_t> at = places(positive, name);
+  auto q = std::lower_bound(at.begin(), at.end(), first);
+  return q != at.end() && *q < first + size;
 }
 
 bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t size) const {
@@ -92,21 +119,20 @@ bool Atom_places::holds(const Structure& atom, std::size_t first, std::size_t si
 }
 
 bool Atom_places::holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const {
-  for (const std::vector<std::size_t>* at : places_of_duals_of(atom)) {
-    if (!at) continue;
-    auto q = std::lower_bound(at->begin(), at->end(), first);
-    if (q != at->end() && *q < first + size) return true;
+  for (std::span<const std::size_t> at : places_of_duals_of(atom)) {
+    auto q = std::lower_bound(at.begin(), at.end(), first);
+    if (q != at.end() && *q < first + size) return true;
   }
   return false;
 }
 
-std::array<const std::vector<std::size_t>*, 2> Atom_places::places_of_duals_of(const Structure& atom) const {
+std::array<std::span<const std::size_t>, 2> Atom_places::places_of_duals_of(const Structure& atom) const {
   const std::string& name = atom.name();
   if (atom.kind() == Kind::NegAtom)  // the dual of the atom n, unless n is a unit: their duals are units
-    return {Types::is_unit_name(name) ? nullptr : places(true, name), nullptr};
-  const std::vector<std::size_t>* unit = name == Types::bot_name   ? places(true, Types::one_name)
-                                         : name == Types::one_name ? places(true, Types::bot_name)
-                                                                   : nullptr;
+    return {Types::is_unit_name(name) ? std::span<const std::size_t>{} : places(true, name), std::span<const std::size_t>{}};
+  std::span<const std::size_t> unit = name == Types::bot_name   ? places(true, Types::one_name)
+                                      : name == Types::one_name ? places(true, Types::bot_name)
+                                                                : std::span<const std::size_t>{};
   return {places(false, name), unit};
 }
 

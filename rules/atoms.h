@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +63,32 @@ std::vector<Structure> dual_atoms_of(const Structure& s);  // their duals, sorte
 bool meet(const std::vector<Structure>& a, const std::vector<Structure>& b);  // two sorted lists share an atom
 bool interacts(const Structure& r, const Structure& x);    // an atom of r is the dual of an atom of x
 
+// Numbers by the sign and name of an atom, each name's ascending, in three arrays and no allocation
+// per name: added in ascending order, sealed, then looked up. A listing of a par of thousands of
+// names builds one at every step of a derivation.
+class Name_places {
+ public:
+  void add(bool positive, std::string_view name, std::size_t number) { m_added.push_back({name, positive, number}); }
+  void seal();  // after the last add()
+  std::span<const std::size_t> of(bool positive, std::string_view name) const;  // empty for none
+
+ private:
+  struct Added {
+    std::string_view name;
+    bool positive;
+    std::size_t number;
+  };
+  struct Slot {  // of the open-addressed table: a sign and name, where its numbers start and how many
+    std::string_view name;
+    bool positive = false, used = false;
+    std::uint32_t first = 0, count = 0;
+  };
+  std::size_t slot_of(bool positive, std::string_view name) const;  // its slot, or the free one it would take
+  std::vector<Added> m_added;
+  std::vector<Slot> m_slots;  // a power of two, at most half full
+  std::vector<std::size_t> m_numbers;
+};
+
 // Where the atoms of one structure stand, numbered in preorder: the structure is 0, and the nodes of
 // a subtree numbered n are n up to n + its size. Gathered in one walk, so that whether a subtree
 // holds an atom is a binary search, not a walk of the subtree again at every level above it.
@@ -72,13 +100,13 @@ class Atom_places {
   // Whether it holds an atom whose dual is `atom`: -a for a, a for -a, 1 for bot, bot for 1.
   bool holds_dual_of(const Structure& atom, std::size_t first, std::size_t size) const;
   // The numbers of the atoms whose dual is `atom`, ascending, in one list for each kind and name:
-  // at most two lists (1 and bot are each other's duals besides -1 and -bot), null for none.
-  std::array<const std::vector<std::size_t>*, 2> places_of_duals_of(const Structure& atom) const;
+  // at most two lists (1 and bot are each other's duals besides -1 and -bot), empty for none.
+  std::array<std::span<const std::size_t>, 2> places_of_duals_of(const Structure& atom) const;
 
  private:
-  const std::vector<std::size_t>* places(bool positive, std::string_view name) const;  // null when none
+  std::span<const std::size_t> places(bool positive, std::string_view name) const { return m_at.of(positive, name); }
   bool holds(bool positive, std::string_view name, std::size_t first, std::size_t size) const;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> m_at[2];  // [is Atom][name]: numbers, ascending
+  Name_places m_at;
 };
 
 using Atom_counts = std::map<std::string, std::pair<long, long>>;  // name -> (positive, negated) occurrences

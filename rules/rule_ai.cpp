@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
+#include "rules/atoms.h"
 #include "rules/rules.h"
 
 namespace Prove {
@@ -17,29 +19,28 @@ class Atom_index {
  public:
   explicit Atom_index(const Types::List& list) {
     for (std::size_t j = 0; j < list.size(); ++j)
-      if (list[j].is_atom()) m_at[list[j].kind() == Kind::Atom][list[j].name()].push_back(j);
+      if (list[j].is_atom()) m_at.add(list[j].kind() == Kind::Atom, list[j].name(), j);
+    m_at.seal();
   }
   // The positions after i of the atoms complementary to x, in increasing order.
   std::vector<std::size_t> partners(const Structure& x, std::size_t i) const {
     bool positive = x.kind() == Kind::Atom;
-    std::vector<std::size_t> out = after(!positive, x.name(), i);
+    std::span<const std::size_t> out = after(!positive, x.name(), i);
     if (positive && Types::is_unit_name(x.name())) {
-      std::vector<std::size_t> units = after(true, x.name() == Types::one_name ? Types::bot_name : Types::one_name, i);
+      std::span<const std::size_t> units = after(true, x.name() == Types::one_name ? Types::bot_name : Types::one_name, i);
       std::vector<std::size_t> both;
       std::merge(out.begin(), out.end(), units.begin(), units.end(), std::back_inserter(both));
-      out = std::move(both);
+      return both;
     }
-    return out;
+    return {out.begin(), out.end()};
   }
 
  private:
-  std::vector<std::size_t> after(bool positive, std::string_view name, std::size_t i) const {
-    auto found = m_at[positive].find(name);
-    if (found == m_at[positive].end()) return {};
-    const auto& at = found->second;
-    return {std::upper_bound(at.begin(), at.end(), i), at.end()};
+  std::span<const std::size_t> after(bool positive, std::string_view name, std::size_t i) const {
+    std::span<const std::size_t> at = m_at.of(positive, name);
+    return at.subspan(static_cast<std::size_t>(std::upper_bound(at.begin(), at.end(), i) - at.begin()));
   }
-  std::unordered_map<std::string_view, std::vector<std::size_t>> m_at[2];  // [is Atom][name]
+  Name_places m_at;
 };
 
 // Pairs the atoms of each par's own list, depth first, left to right.

@@ -37,23 +37,24 @@ class Par_list {
 
   // The positions, in order, of the elements of the times at `target` that the element at `mover`
   // interacts with.
-  std::vector<std::size_t> partners(std::size_t mover, std::size_t target) {
+  // The span lasts until the next call.
+  std::span<const std::size_t> partners(std::size_t mover, std::size_t target) {
     const Structure& r = m_elements[mover];
     Times& t = inside(target);
-    std::vector<std::size_t> out;
+    std::vector<std::size_t>& out = m_partners;
+    out.clear();
     if (r.size() > t.elements.size()) {
       for (std::size_t k = 0; k < t.elements.size(); ++k)
         if (interacts(mover, t, k)) out.push_back(k);
       return out;
     }
     std::size_t first = m_number[target] + 1, last = m_number[target] + m_elements[target].size();
-    for (const Structure& a : atoms(mover))
-      for (const std::vector<std::size_t>* at : m_places.places_of_duals_of(a)) {
-        if (!at) continue;
-        for (auto q = std::lower_bound(at->begin(), at->end(), first); q != at->end() && *q < last;) {
+    for (const Structure& a : r.is_atom() ? std::span<const Structure>(&r, 1) : std::span<const Structure>(atoms(mover)))
+      for (std::span<const std::size_t> at : m_places.places_of_duals_of(a)) {
+        for (auto q = std::lower_bound(at.begin(), at.end(), first); q != at.end() && *q < last;) {
           std::size_t k = static_cast<std::size_t>(std::upper_bound(t.number.begin(), t.number.end(), *q) - t.number.begin()) - 1;
           out.push_back(k);
-          q = std::lower_bound(q, at->end(), t.number[k] + t.elements[k].size());  // on to the next element
+          q = std::lower_bound(q, at.end(), t.number[k] + t.elements[k].size());  // on to the next element
         }
       }
     std::sort(out.begin(), out.end());
@@ -103,13 +104,19 @@ class Par_list {
   std::vector<std::optional<std::vector<Structure>>> m_atoms;  // by position, once gathered
   std::vector<std::optional<Times>> m_inside;                  // by position of a times, once asked
   std::vector<std::size_t> m_times;                            // the positions of the times, ascending
+  std::vector<std::size_t> m_partners;                         // partners()'s last answer
 };
 
 // The element at `mover` joins each element of the times at `target` that it interacts with.
 void moves(Par_list& list, const Path& prefix, std::size_t mover, std::size_t target, const Emit& emit) {
-  for (std::size_t k : list.partners(mover, target))
-    emit(Instance{{extended(prefix, mover), list[mover]},
-                  {extended(extended(prefix, target), k), list[target].elements()[k]}});
+  for (std::size_t k : list.partners(mover, target)) {
+    Path to;
+    to.reserve(prefix.size() + 2);
+    to.assign(prefix.begin(), prefix.end());
+    to.push_back(static_cast<std::int64_t>(target) + 1);
+    to.push_back(static_cast<std::int64_t>(k) + 1);
+    emit(Instance{{extended(prefix, mover), list[mover]}, {std::move(to), list[target].elements()[k]}});
+  }
 }
 
 // Moves need a par holding a times and another element that is not a par; without them the atoms
