@@ -20,12 +20,13 @@ Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, cons
   bool links = root && plan.root_linking && m_options.root_linking && !m_renamed &&
                sequent.size() >= m_options.root_linking_from && m_budget.depth() == 0;
   std::size_t links_budget = m_options.root_links_first, links_runs = 0, links_steps = 0, start = m_budget.steps();
+  Net_search::Clauses learnt;  // by each run of the search for a proof net, for the next
   for (std::size_t a = 0;; ++a) {
     Noise noise = attempt_noise(a, lane);
     m_noise.reseed(noise.seed());  // the search for a proof net takes the attempt's way
     if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
       std::size_t before = m_budget.steps();
-      Verdict by_links = decide_by_links(sequent, links_budget, ++links_runs >= m_options.root_switching_run);
+      Verdict by_links = decide_by_links(sequent, links_budget, ++links_runs >= m_options.root_switching_run, &learnt);
       if (by_links != Verdict::Unknown) return by_links;
       links_steps += m_budget.steps() - before;
       links = m_budget.steps() > before;  // none taken: its names repeat too often for it
