@@ -7,9 +7,9 @@
 namespace Prove {
 
 Net_search::Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles,
-                       bool learning, std::size_t most_links)
+                       bool learning, std::size_t most_links, std::size_t replay_steps)
     : m_structure(structure_of(nodes, roots, two_cycles, switching_cycles)), m_learning(learning),
-      m_most_links(most_links), m_nodes(nodes.size()) {
+      m_most_links(most_links), m_replay_steps(replay_steps), m_nodes(nodes.size()) {
   m_structure.record_to(&m_trail);
   if (!m_learning) return;
   m_replay.emplace(m_structure);
@@ -153,7 +153,7 @@ Verdict Net_search::learn_each(std::uint32_t atom, std::size_t depth) {
 }
 
 bool Net_search::fails(const Depths& depths, Link extra) {
-  ++m_steps;  // as long as a step of the search
+  m_steps += m_replay_steps;  // its contraction starts afresh
   m_replay_trail.undo(0);
   Proof_structure& replay = *m_replay;
   auto link = [&](Link l) {

@@ -43,9 +43,9 @@ class Net_search {
   // `two_cycles`: whether cycles of two premise edges, or of a premise edge and a link, are looked for;
   // `switching_cycles`: whether every cycle that some switching keeps is (search/switching_cycles.h).
   // `learning`: whether failures are explained and learnt from, as above, keeping clauses of at most
-  // `most_links` links.
+  // `most_links` links, each failure made again weighing `replay_steps` steps.
   Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles = true, bool switching_cycles = false,
-             bool learning = false, std::size_t most_links = 12);
+             bool learning = false, std::size_t most_links = 12, std::size_t replay_steps = 1);
   Net_search(const Net_search&) = delete;  // the structure writes to its own trail
   Net_search& operator=(const Net_search&) = delete;
 
@@ -88,7 +88,7 @@ class Net_search {
   Proof_structure m_structure;
   Trail m_trail;
   bool m_learning;
-  std::size_t m_most_links;
+  std::size_t m_most_links, m_replay_steps;
   std::optional<Proof_structure> m_replay;  // learning: the copy each explanation is tried on
   Trail m_replay_trail;
   std::vector<Link> m_made;                       // per depth: the link chosen there
