@@ -1,13 +1,21 @@
 #include "search/net_search.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace Prove {
 
-Net_search::Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles)
-    : m_structure(structure_of(nodes, roots, two_cycles, switching_cycles)), m_nodes(nodes.size()) {
+Net_search::Net_search(const std::vector<Node>& nodes, std::size_t roots, bool two_cycles, bool switching_cycles,
+                       bool learning, std::size_t most_links, std::size_t replay_steps)
+    : m_structure(structure_of(nodes, roots, two_cycles, switching_cycles)), m_learning(learning),
+      m_most_links(most_links), m_replay_steps(replay_steps), m_nodes(nodes.size()) {
   m_structure.record_to(&m_trail);
+  if (!m_learning) return;
+  m_replay.emplace(m_structure);
+  m_replay->record_to(&m_replay_trail);
+  m_of_atom.resize(m_structure.atom_count());
+  m_watched.resize(m_structure.atom_count());
 }
 
 // The names numbered in the order they first occur.
@@ -48,9 +56,21 @@ Net_search::Choices& Net_search::choices(std::size_t depth) {
 
 Verdict Net_search::search(std::size_t depth) {
   if (!tick()) return Verdict::Unknown;
-  if (!m_structure.contract() || !m_structure.connectable()) return Verdict::Not_derivable;
-  if (m_structure.open_atoms() == 0) return jump(depth);
+  if (!m_structure.contract() || !m_structure.connectable() || (m_learning && is_violated(m_structure))) {
+    if (m_learning && !m_jumping) m_conflict = explain(depth, no_link, true), learn(m_conflict, no_link);
+    return Verdict::Not_derivable;
+  }
+  if (m_structure.open_atoms() == 0) {
+    if (!m_learning || m_jumping) return jump(depth);
+    m_jumping = true;
+    Verdict outcome = jump(depth);
+    m_jumping = false;
+    m_conflict.clear();  // every link chosen counts
+    for (std::uint32_t d = 0; d < depth; ++d) m_conflict.push_back(d);
+    return outcome;
+  }
   std::uint32_t best = choose();
+  if (m_learning) return learn_each(best, depth);
   Choices& order = choices(depth);
   for (std::uint32_t b : m_candidates) order.push_back({m_noise.draw(), b});
   return try_each(order, depth, true, best);
@@ -83,6 +103,145 @@ Verdict Net_search::try_each(Choices& choices, std::size_t depth, bool link, std
     m_trail.undo(mark);
   }
   return Verdict::Not_derivable;
+}
+
+// The partners tried in the seed's order, each failure's explanation without this depth joining the
+// union, and any that holds none of this depth's link passed straight up. The partners not tried were
+// ruled out: each is explained as a failure of the link with the union so far, or anew.
+Verdict Net_search::learn_each(std::uint32_t atom, std::size_t depth) {
+  Choices& order = choices(depth);
+  for (std::uint32_t b : m_candidates)
+    if (!is_ruled_out(atom, b)) order.push_back({m_noise.draw(), b});
+  std::sort(order.begin(), order.end());
+  while (m_unions.size() <= depth) m_unions.emplace_back();
+  m_made.resize(depth + 1);
+  m_unions[depth].clear();
+  for (const auto& [key, b] : order) {
+    std::size_t mark = m_trail.mark();
+    m_made[depth] = link_of(atom, b);
+    Verdict outcome = Verdict::Not_derivable;
+    if (m_structure.link_atoms(atom, b))
+      outcome = search(depth + 1);
+    else
+      m_conflict = explain(depth + 1, no_link, true), learn(m_conflict, no_link);
+    if (outcome != Verdict::Not_derivable) return outcome;
+    m_trail.undo(mark);
+    if (!std::binary_search(m_conflict.begin(), m_conflict.end(), static_cast<std::uint32_t>(depth))) return outcome;
+    Depths& joined = m_unions[depth];
+    Depths merged;
+    std::set_union(joined.begin(), joined.end(), m_conflict.begin(), m_conflict.end() - 1, std::back_inserter(merged));
+    joined.swap(merged);
+  }
+  const Proof_structure::Name* name = nullptr;
+  for (const Proof_structure::Name& n : m_structure.names())
+    if (n.first <= atom && atom < n.end) name = &n;
+  bool negated = atom >= name->negated;
+  for (std::uint32_t b = negated ? name->first : name->negated; b < (negated ? name->negated : name->end); ++b) {
+    if (std::any_of(order.begin(), order.end(), [&](const auto& c) { return c.second == b; })) continue;
+    if (fails(m_unions[depth], link_of(atom, b))) continue;
+    Depths alone = explain(depth, link_of(atom, b), false);
+    learn(alone, link_of(atom, b));
+    Depths& joined = m_unions[depth];
+    Depths merged;
+    std::set_union(joined.begin(), joined.end(), alone.begin(), alone.end(), std::back_inserter(merged));
+    joined.swap(merged);
+  }
+  m_conflict = m_unions[depth];
+  learn(m_conflict, no_link);
+  m_made.resize(depth);
+  return Verdict::Not_derivable;
+}
+
+bool Net_search::fails(const Depths& depths, Link extra) {
+  m_steps += m_replay_steps;  // its contraction starts afresh
+  m_replay_trail.undo(0);
+  Proof_structure& replay = *m_replay;
+  auto link = [&](Link l) {
+    if (replay.is_linked(l.first) || replay.is_linked(l.second)) return replay.partner(l.first) == l.second;
+    return replay.link_atoms(l.first, l.second);
+  };
+  for (std::uint32_t d : depths)
+    if (!link(m_made[d])) return true;
+  if (extra != no_link && !link(extra)) return true;
+  return !replay.contract() || !replay.connectable() || is_violated(replay);
+}
+
+// The latest choice needed is the one past the shortest run of first choices that fails with those
+// already needed, looked for from the top, since the latest are the likeliest; the same again below
+// it, until the needed alone fail on the copy. The search's pruning is sound, so when they never
+// do, every choice made is the explanation.
+Net_search::Depths Net_search::explain(std::size_t made, Link extra, bool last_needed) {
+  Depths needed;
+  std::size_t limit = made;
+  if (last_needed && made > 0) needed.push_back(static_cast<std::uint32_t>(made - 1)), limit = made - 1;
+  auto first_and_needed = [&](std::size_t count) {
+    Depths run(count);
+    for (std::uint32_t d = 0; d < count; ++d) run[d] = d;
+    run.insert(run.end(), needed.begin(), needed.end());
+    return fails(run, extra);
+  };
+  while (!first_and_needed(0)) {
+    if (limit == 0) {
+      needed.resize(made);
+      for (std::uint32_t d = 0; d < made; ++d) needed[d] = d;
+      return needed;
+    }
+    std::size_t low = 0, high = limit, step = 1;  // the first `high` fail with those needed; the first `low` not
+    for (; high - low > step && first_and_needed(high - step); step *= 2) high -= step;
+    if (high - low > step) low = high - step;
+    while (high - low > 1) {
+      std::size_t mid = (low + high) / 2;
+      (first_and_needed(mid) ? high : low) = mid;
+    }
+    needed.insert(needed.begin(), static_cast<std::uint32_t>(high - 1));
+    limit = high - 1;
+  }
+  return needed;
+}
+
+void Net_search::learn(const Depths& depths, Link extra) {
+  std::vector<Link> clause;
+  for (std::uint32_t d : depths) clause.push_back(m_made[d]);
+  if (extra != no_link) clause.push_back(extra);
+  if (clause.empty() || clause.size() > m_most_links) return;
+  add(std::move(clause));
+}
+
+void Net_search::keep(Clauses clauses) {
+  for (std::vector<Link>& clause : clauses) add(std::move(clause));
+}
+
+void Net_search::add(std::vector<Link> clause) {
+  for (const Link& l : clause)
+    for (std::uint32_t a : {l.first, l.second}) m_of_atom[a].push_back(static_cast<std::uint32_t>(m_clauses.size()));
+  m_watched[clause.back().first].push_back(static_cast<std::uint32_t>(m_clauses.size()));
+  m_clauses.push_back(std::move(clause));
+}
+
+// Each clause is looked at from its last link, the latest chosen, which fewest branches hold.
+bool Net_search::is_violated(Proof_structure& structure) const {
+  for (std::uint32_t a = 0; a < m_watched.size(); ++a) {
+    if (m_watched[a].empty() || !structure.is_linked(a)) continue;
+    for (std::uint32_t c : m_watched[a]) {
+      const std::vector<Link>& clause = m_clauses[c];
+      if (structure.partner(a) == clause.back().second &&
+          std::all_of(clause.begin(), clause.end(), [&](const Link& l) { return structure.partner(l.first) == l.second; }))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool Net_search::is_ruled_out(std::uint32_t a, std::uint32_t b) const {
+  Link wanted = link_of(a, b);
+  for (std::uint32_t c : m_of_atom[a]) {
+    const std::vector<Link>& clause = m_clauses[c];
+    if (std::find(clause.begin(), clause.end(), wanted) == clause.end()) continue;
+    if (std::all_of(clause.begin(), clause.end(),
+                    [&](const Link& l) { return l == wanted || m_structure.partner(l.first) == l.second; }))
+      return true;
+  }
+  return false;
 }
 
 std::uint32_t Net_search::choose() {

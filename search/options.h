@@ -28,6 +28,9 @@
          "the root's proof nets searched between attempts, with a budget that grows (search/restarting.cpp)") \
   OPTION(switching_cycles, bool, 1, 0, 1, \
          "there, on its longer runs, every cycle that some switching keeps prunes (search/switching_cycles.h)") \
+  OPTION(net_learning, bool, 1, 0, 1, \
+         "there, each failure explained by the fewest latest links that fail alone, kept as a clause and jumped " \
+         "back to (search/net_search.h)") \
   /* Attempts and their allowances (search/policy.cpp). */ \
   OPTION(first_allowance, std::size_t, 1024, 256, 4096, \
          "the least allowance of any, and luby()'s unit where names have few occurrences; not measured") \
@@ -66,6 +69,20 @@
          "switching keeps prunes. Paired whole-process runs: the near-misses known not derivable (34 of 100 and 200 " \
          "atoms) take 1.64 times less CPU; from its first run on, derivable ones of 200 and 500 atoms with six names " \
          "took 11 to 15% more, from this run on the same within 3%") \
+  OPTION(root_learning_run, std::size_t, 4, 1, 64, \
+         "from this run of the root's search for a proof net on (a budget 8 times the first), it learns from its " \
+         "failures (net_learning). Paired runs, two processors: from the fourth, the balanced near-misses of 200 " \
+         "atoms known not derivable refuted within 5 s 4 of 6 (3 of 6 without), derivable ones of 200 and 500 atoms " \
+         "the same within 2%; from the first, as many refuted, one of them in 5.5 s instead of 17, but derivable " \
+         "ones of 200 and 500 atoms took 30% more") \
+  OPTION(replay_steps, std::size_t, 1, 1, 64, \
+         "a failure made again on the copy of the structure as built weighs this many of that search's steps. Its " \
+         "contraction starts afresh, so it takes longer: at 2 the slowest derivable structure of 500 atoms takes 3.8 s " \
+         "instead of 4.7 s (3.6 s without learning), and a balanced near-miss of 200 atoms is refuted in 17 s instead " \
+         "of 5.5 s") \
+  OPTION(learnt_most_links, std::size_t, 12, 1, 1 << 20, \
+         "the most links of a clause the root's search for a proof net keeps; longer explanations still jump back; " \
+         "not measured") \
   OPTION(links_step_nodes, std::size_t, 32, 1, 1 << 20, \
          "a step of the search for a proof net walks the whole structure: it weighs a focused search's step per this " \
          "many nodes. Measured on near-misses of 200 and 500 atoms: 20 and 67 us a step, about 4 us a focused search's " \

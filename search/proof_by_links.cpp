@@ -7,7 +7,7 @@
 
 namespace Prove {
 
-Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, bool exact) {
+Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, bool exact, Net_search::Clauses* learnt) {
   // The sequent's formulas as trees of occurrences, parents before children.
   std::vector<Net_search::Node> nodes;
   std::vector<Id> formula_of;
@@ -26,9 +26,12 @@ Verdict Sequent_prover::decide_by_links(const Sequent& root, std::size_t steps, 
     }
   // A step of the search for a proof net weighs each atom against its possible partners: where names repeat
   // so often that this dwarfs the sequent, the search alone goes on.
-  Net_search linking(nodes, roots.size(), m_options.two_cycles, exact && m_options.switching_cycles);
+  Net_search linking(nodes, roots.size(), m_options.two_cycles, exact && m_options.switching_cycles,
+                     learnt && m_options.net_learning, m_options.learnt_most_links, m_options.replay_steps);
   if (linking.pairs() > m_options.links_most_pairs_per_atom * (linking.atoms() + 1)) return Verdict::Unknown;
+  if (learnt && m_options.net_learning) linking.keep(std::move(*learnt));
   Verdict outcome = linking.find(steps, m_noise.seed(), m_budget.deadline());
+  if (learnt && m_options.net_learning) *learnt = std::move(linking.clauses());
   m_budget.add(linking.steps());
   m_budget.check_time();
   m_budget.tick();

@@ -11,7 +11,8 @@ namespace Prove {
 // At the root of a sequent too big for the per-sequent search for a proof net, that search runs
 // too, after each attempt while it has done less work than the attempts, afresh and with twice its
 // last budget each time: a refutation that the focused search cannot reach in any time may take it
-// a few thousand steps, and a proof it finds is a proof as any other. The first attempt goes first,
+// a few thousand steps, and a proof it finds is a proof as any other. From its fourth run on it learns
+// from its failures, each run keeping the clauses of those before. The first attempt goes first,
 // since most derivable structures need no other. A sequent decided within an allowance (a choice
 // of the dialogue's weighed) goes without it.
 Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, const Sequent& sequent, bool root) {
@@ -20,12 +21,15 @@ Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, cons
   bool links = root && plan.root_linking && m_options.root_linking && !m_renamed &&
                sequent.size() >= m_options.root_linking_from && m_budget.depth() == 0;
   std::size_t links_budget = m_options.root_links_first, links_runs = 0, links_steps = 0, start = m_budget.steps();
+  Net_search::Clauses learnt;  // by each run of the search for a proof net, for the next
   for (std::size_t a = 0;; ++a) {
     Noise noise = attempt_noise(a, lane);
     m_noise.reseed(noise.seed());  // the search for a proof net takes the attempt's way
     if (links && plan.links_due(links_steps, m_budget.steps() - start)) {
       std::size_t before = m_budget.steps();
-      Verdict by_links = decide_by_links(sequent, links_budget, ++links_runs >= m_options.root_switching_run);
+      ++links_runs;
+      Verdict by_links = decide_by_links(sequent, links_budget, links_runs >= m_options.root_switching_run,
+                                         links_runs >= m_options.root_learning_run ? &learnt : nullptr);
       if (by_links != Verdict::Unknown) return by_links;
       links_steps += m_budget.steps() - before;
       links = m_budget.steps() > before;  // none taken: its names repeat too often for it

@@ -14,6 +14,7 @@
 #include "search/flat_form.h"
 #include "search/formulas.h"
 #include "search/memo.h"
+#include "search/net_search.h"
 #include "search/noise.h"
 #include "search/policy.h"
 #include "search/trail.h"
@@ -102,8 +103,11 @@ class Sequent_prover {
   // choice of partners, and its proof recorded for the sequents it proves under their own names.
   // Unknown when `steps` run out first. With `exact`, every cycle that some switching keeps prunes
   // (Options::switching_cycles): worth its cost on the root's long searches, not on small sequents
-  // nor on the root's first short ones.
-  Verdict decide_by_links(const Sequent& sequent, std::size_t steps, bool exact = false);
+  // nor on the root's first short ones. Given `learnt`, its failures are learnt from
+  // (Options::net_learning), with the clauses an earlier search of the sequent learnt, and what it
+  // learnt is left there: the root's searches.
+  Verdict decide_by_links(const Sequent& sequent, std::size_t steps, bool exact = false,
+                          Net_search::Clauses* learnt = nullptr);
   Id unrenamed(Id f, std::unordered_map<Id, Id>& back);
   void record_proof(const Sequent& renamed, std::unordered_map<Id, Id>& back);
 

@@ -6,6 +6,7 @@
 #include "bench/generate.h"
 #include "search/net_search.h"
 #include "search/proof_structure.h"
+#include "tests/unit/exhaustive_search.h"
 #include "tests/unit/helpers.h"
 
 namespace {
@@ -124,6 +125,50 @@ TEST(ProofStructure, TakenBackExactly) {
       ASSERT_TRUE(s.contract());
       ASSERT_EQ(seen(s), before);
     }
+}
+
+// The search for a proof net, learning from its failures, refutes exactly the structures that it
+// refutes without: at once, and in short runs that each keep the clauses the runs before them learnt,
+// each run in an order of its own. Names repeat, so atoms have several partners and failures are
+// explained and jumped back from. The smallest are checked against every sequence of the dialogue's
+// choices too.
+TEST(NetSearch, LearningRefutesExactlyWhatTheSearchWithoutRefutes) {
+  auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  Testing::Exhaustive_search rules;
+  int derivable = 0, refuted = 0;
+  for (int atoms : {6, 8, 12, 16, 20, 24})
+    for (std::uint64_t seed = 0; seed < 40; ++seed)
+      for (int kind = 0; kind < 4; ++kind) {
+        int names = 2 + static_cast<int>(seed % 3);
+        Bench::Formula made = kind == 0   ? Bench::balanced_near_miss(atoms, names, seed)
+                              : kind == 1 ? Bench::near_miss(atoms, names, seed)
+                              : kind == 2 ? Bench::balanced_proof(atoms, names, seed)
+                                          : Bench::random_structure(atoms, names, seed);
+        std::string text = Bench::text(Bench::canonical(made));
+        if (text.find("-bot") != std::string::npos) continue;
+        SCOPED_TRACE(text);
+        Trees t = trees(text);
+        for (bool exact : {false, true}) {
+          Prove::Net_search plain(t.nodes, t.roots.size(), true, exact);
+          Verdict expected = plain.find(SIZE_MAX / 2, seed, far);
+          ASSERT_NE(expected, Verdict::Unknown);
+          Prove::Net_search learning(t.nodes, t.roots.size(), true, exact, true);
+          ASSERT_EQ(learning.find(SIZE_MAX / 2, seed + 1, far), expected);
+          Prove::Net_search::Clauses learnt;
+          Verdict in_runs = Verdict::Unknown;
+          for (std::size_t steps = 4; in_runs == Verdict::Unknown; steps *= 2) {
+            Prove::Net_search run(t.nodes, t.roots.size(), true, exact, true, 4);
+            run.keep(std::move(learnt));
+            in_runs = run.find(steps, seed + steps, far);
+            learnt = std::move(run.clauses());
+          }
+          ASSERT_EQ(in_runs, expected);
+          if (atoms <= 6) ASSERT_EQ(expected == Verdict::Derivable, rules.derivable(Testing::parse(text)));
+          if (exact) (expected == Verdict::Derivable ? derivable : refuted) += 1;
+        }
+      }
+  EXPECT_GT(derivable, 100);
+  EXPECT_GT(refuted, 100);
 }
 
 }  // namespace

@@ -193,28 +193,31 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
 
 // Near-misses of 12 to 60 atoms, most of them not derivable, and derivable structures of the same
 // sizes: the cycles of two premise edges, the links they rule out and the root's own search for a
-// proof net (here at every root, whatever its size) give the verdicts the prover gives without them.
+// proof net (here at every root, whatever its size), learning from its failures from its first run
+// or from its later ones, give the verdicts the prover gives without them.
 TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
   Prove::Options with, without;
   with.root_linking_from = 0;
-  without.two_cycles = without.root_linking = without.switching_cycles = false;
+  without.two_cycles = without.root_linking = without.switching_cycles = without.net_learning = false;
   int derivable = 0, refuted = 0;
-  for (int atoms = 12; atoms <= 60; atoms += 12)
-    for (std::uint64_t seed = 0; seed < 50; ++seed)
-      for (int kind = 0; kind < 3; ++kind) {  // two near-misses, one derivable
-        int names = seed % 4 == 0 ? 3 : std::max(2, atoms / 4);
-        bool near_miss = kind < 2;
-        std::uint64_t sample = seed + 1000 * static_cast<std::uint64_t>(kind);
-        Bench::Formula made = near_miss ? Bench::near_miss(atoms, names, sample) : Bench::derivable(atoms, names, sample);
-        Structure s = Prove::flat_form(Testing::parse(Bench::text(made)));
-        SCOPED_TRACE(Testing::shown(s));
-        Prove::Sequent_prover fast(far_deadline(), with), slow(far_deadline(), without);
-        Prove::Verdict verdict = fast.derivable(s);
-        ASSERT_EQ(verdict, slow.derivable(s));
-        (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
-      }
-  EXPECT_GT(derivable, 100);
-  EXPECT_GT(refuted, 50);
+  for (std::size_t learning_run : {1, 4})
+    for (int atoms = 12; atoms <= 60; atoms += 12)
+      for (std::uint64_t seed = 0; seed < 50; ++seed)
+        for (int kind = 0; kind < 3; ++kind) {  // two near-misses, one derivable
+          int names = seed % 4 == 0 ? 3 : std::max(2, atoms / 4);
+          bool near_miss = kind < 2;
+          std::uint64_t sample = seed + 1000 * static_cast<std::uint64_t>(kind);
+          Bench::Formula made = near_miss ? Bench::near_miss(atoms, names, sample) : Bench::derivable(atoms, names, sample);
+          Structure s = Prove::flat_form(Testing::parse(Bench::text(made)));
+          SCOPED_TRACE(Testing::shown(s));
+          with.root_learning_run = learning_run;
+          Prove::Sequent_prover fast(far_deadline(), with), slow(far_deadline(), without);
+          Prove::Verdict verdict = fast.derivable(s);
+          ASSERT_EQ(verdict, slow.derivable(s));
+          (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
+        }
+  EXPECT_GT(derivable, 200);
+  EXPECT_GT(refuted, 100);
 }
 
 // Balanced proofs and their near-misses, derivable structures and near-misses cut at random, and
