@@ -69,12 +69,12 @@
          "switching keeps prunes. Paired whole-process runs: the near-misses known not derivable (34 of 100 and 200 " \
          "atoms) take 1.64 times less CPU; from its first run on, derivable ones of 200 and 500 atoms with six names " \
          "took 11 to 15% more, from this run on the same within 3%") \
-  OPTION(root_learning_run, std::size_t, 4, 1, 64, \
-         "from this run of the root's search for a proof net on (a budget 8 times the first), it learns from its " \
-         "failures (net_learning). Paired runs, two processors: from the fourth, the balanced near-misses of 200 " \
-         "atoms known not derivable refuted within 5 s 4 of 6 (3 of 6 without), derivable ones of 200 and 500 atoms " \
-         "the same within 2%; from the first, as many refuted, one of them in 5.5 s instead of 17, but derivable " \
-         "ones of 200 and 500 atoms took 30% more") \
+  OPTION(root_learning_run, std::size_t, 8, 1, 64, \
+         "from this run of the root's search for a proof net on (a budget 128 times the first), it learns from its " \
+         "failures (net_learning). One processor, the ten derivable structures of 500 atoms: from the eighth run " \
+         "5.31 s in all, as without learning (5.30 s), from the sixth 6.00 s, from the fourth 6.76 s; the six " \
+         "balanced near-misses of 200 atoms known not derivable, two processors, 5 s: 4 refuted from the eighth " \
+         "and from the fourth, 5 from the sixth, 3 without. From the first, derivable ones took 30% more") \
   OPTION(replay_steps, std::size_t, 1, 1, 64, \
          "a failure made again on the copy of the structure as built weighs this many of that search's steps. Its " \
          "contraction starts afresh, so it takes longer: at 2 the slowest derivable structure of 500 atoms takes 3.8 s " \
