@@ -114,15 +114,20 @@ bool duals(const std::vector<Node>& nodes, std::vector<std::pair<std::uint32_t, 
 
 bool is_identity(const Structure& s, const std::function<void()>& check) {
   if (s.kind() != Kind::Par || s.elements().size() < 2) return false;
+  // A, an element, and the others its dual's elements: as many as A has (an atom's dual is one).
+  std::size_t others = s.elements().size() - 1;
+  auto may_be_a = [&](const Structure& e) {
+    return e.is_atom() ? others == 1 : e.kind() == Kind::Times && e.elements().size() == others;
+  };
+  if (std::none_of(s.elements().begin(), s.elements().end(), may_be_a)) return false;  // most structures: no walk
   std::vector<Node> nodes;
   if (!laid_out(s, nodes, check)) return false;
   const Node& root = nodes[0];
   std::uint64_t all = 0;
   for (std::uint32_t c = root.first; c < root.first + root.count; ++c) all += mixed(nodes[c].hash);
-  // A, an element; the others are its dual's elements (an atom's dual is itself one element).
   for (std::uint32_t a = root.first; a < root.first + root.count; ++a) {
     const Node& n = nodes[a];
-    if (n.s->kind() == Kind::Par) continue;
+    if (!may_be_a(*n.s)) continue;
     std::vector<std::uint32_t> dual_elements;
     if (n.s->is_atom()) {
       dual_elements.push_back(a);
