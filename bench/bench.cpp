@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   }
   std::string quillet = fs::absolute(argv[1]).string();
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  fs::path work = fs::temp_directory_path() / ("quillet-bench-" + std::to_string(getpid()));
+  fs::path work = Testing::new_folder("quillet-bench-");
   fs::create_directories(work);
   fs::path in = work / "in", out = work / "out", copy = work / "copy", lines = work / "lines";
   std::printf("%-13s %8s %9s %12s %9s %6s %7s %8s\n", "workload", "size", "seconds", "output-bytes", "peak-MB",

@@ -30,6 +30,7 @@
 
 #include "bench/generate.h"
 #include "bench/prove_rows.h"
+#include "tests/process.h"
 
 extern char** environ;
 
@@ -295,7 +296,7 @@ bool selected(const Row& r, const std::vector<std::string>& kinds) {
 }
 
 int table(const std::string& quillet, int samples, double limit, const std::vector<std::string>& kinds) {
-  Bench_run bench{fs::absolute(quillet).string(), fs::temp_directory_path() / ("quillet-prove-bench-" + std::to_string(getpid()))};
+  Bench_run bench{fs::absolute(quillet).string(), Testing::new_folder("quillet-prove-bench-")};
   fs::create_directories(bench.work);
   std::vector<double> empty, empty_mb;
   for (int i = 0; i < 5; ++i) {
@@ -354,7 +355,7 @@ int check(const std::string& quillet) {
   if (nested * 2 < typed_total) std::fprintf(stderr, "only %d of %d typed structures are nested\n", nested, typed_total), failures++;
   failures += Bench::check_scale(derivable);
 
-  fs::path work = fs::temp_directory_path() / ("quillet-prove-check-" + std::to_string(getpid()));
+  fs::path work = Testing::new_folder("quillet-prove-check-");
   fs::create_directories(work);
   {
     std::ofstream in(work / "in");

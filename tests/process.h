@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ inline std::string slurp(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A new empty folder under the temporary folder, named `prefix` and six letters that no other
+// process can be given at the same time: a process id alone repeats across containers that share
+// the temporary folder.
+inline fs::path new_folder(const std::string& prefix) {
+  std::string name = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder " + name);
+  return name;
 }
 
 struct Launch {

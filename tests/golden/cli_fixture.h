@@ -2,7 +2,6 @@
 
 // Runs quillet with arguments and a standard input in a folder of its own, emptied for each test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +15,7 @@ namespace Testing {
 class Cli : public testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("quillet-cli-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = new_folder("quillet-cli-");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
   Outcome run(const std::vector<std::string>& args, const std::string& input = "") {

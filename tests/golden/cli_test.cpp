@@ -144,7 +144,7 @@ TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
     start = std::chrono::steady_clock::now();
     outcome = run(c.arguments, chain_around(c.heart, c.depth) + "\n");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, 0) << outcome.out.substr(0, 60) << "\n" << outcome.err;
     EXPECT_EQ(outcome.out.rfind("derivable\t", 0), 0u);
     EXPECT_LT(seconds, 5.0);
   }

@@ -61,8 +61,7 @@ std::string run_through_pipe(const fs::path& input) {
 }
 
 TEST(Pipe, LongSessionIsNeitherCutNorInterleaved) {
-  fs::path folder = fs::temp_directory_path() / ("quillet-pipe-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  fs::path folder = Testing::new_folder("quillet-pipe-");
   const std::string proof = "[ -a | a | bot ]\n3\n5\n3\n1\nn\n";
   auto write_input = [&](int proofs) {
     std::ofstream in(folder / "in", std::ios::binary);
@@ -88,9 +87,7 @@ class Golden : public testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, Transcript) {
   fs::path base = fs::path(GOLDEN_DIR) / GetParam();
-  fs::path folder = fs::temp_directory_path() / ("quillet-golden-" + GetParam() + "-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  fs::path folder = Testing::new_folder("quillet-golden-" + GetParam() + "-");
   std::ifstream dirs(base.string() + ".mkdir");
   for (std::string line; std::getline(dirs, line);) fs::create_directories(folder / line);
   std::vector<std::string> args;

@@ -10,6 +10,7 @@
 #include "dialogue/latex.h"
 #include "dialogue/net_svg.h"
 #include "dialogue/svg.h"
+#include "tests/process.h"
 #include "tests/unit/helpers.h"
 
 namespace {
@@ -49,9 +50,7 @@ TEST(ExportNet, TakesTheNumberFreeForAllOfAProofsFiles) {
   Prove::record_step(proof, "ai", Testing::parse("1"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::path folder = fs::temp_directory_path() / ("quillet-export-net-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    fs::path folder = Testing::new_folder("quillet-export-net-");
     for (const auto& [name, content] : c.before) std::ofstream(folder / name, std::ios::binary) << content;
     std::istringstream in;
     std::ostringstream out;

@@ -14,6 +14,7 @@
 #include "dialogue/held_interrupts.h"
 #include "dialogue/svg.h"
 #include "rules/history.h"
+#include "tests/process.h"
 #include "tests/unit/helpers.h"
 
 using Testing::parse;
@@ -29,12 +30,7 @@ Prove::History proof_of(const std::string& typed) {
   return h;
 }
 
-fs::path fresh_folder(const std::string& name) {
-  fs::path folder = fs::temp_directory_path() / ("quillet-export-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path fresh_folder(const std::string& name) { return Testing::new_folder("quillet-export-" + name + "-"); }
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
