@@ -23,6 +23,13 @@ std::size_t own_stack_size() {
   return size / 2;
 }
 
+// Under a limit on the address space, a stack takes a quarter of it at most: the rest is the work's.
+std::size_t stack_within_limit(std::size_t stack_size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return stack_size;
+  return std::min<std::size_t>(stack_size, limit.rlim_cur / 4);
+}
+
 }  // namespace
 
 std::size_t depth_for_stack(std::size_t stack_size) { return std::min(Parser::max_nesting, stack_size / bytes_per_level); }
@@ -39,6 +46,7 @@ void* Large_stack_thread::run(void* arg) {
 
 bool Large_stack_thread::start(std::function<void(std::size_t)> work, std::size_t stack_size) {
   m_work = std::move(work);
+  stack_size = stack_within_limit(stack_size);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   for (std::size_t size = stack_size; size >= smallest_thread_stack && !m_started; size /= 2) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,8 +100,9 @@ constexpr std::string_view prove_usage =
     "\n"
     "Exit status of prove: 0 all derivable, 1 one not derivable, 2 bad input or usage (a file that\n"
     "cannot be read too), 3 one unknown and none not derivable, 4 an export or standard output could\n"
-    "not be written, whatever the verdicts. The dialogue: 1 when standard output cannot be written or\n"
-    "standard input cannot be read (said on standard error).\n";
+    "not be written, whatever the verdicts; 3 too when the memory the machine gives runs out (the lines\n"
+    "not yet answered are undecided). The dialogue: 1 when standard output cannot be written, standard\n"
+    "input cannot be read, or memory runs out (said on standard error).\n";
 
 // prove's exit statuses when its output cannot be written, or its input read.
 constexpr Stream_failures prove_failures{.write = 4, .read = 2};
@@ -210,9 +212,17 @@ int main(int argc, char** argv) {
   Fd_output out_buffer(1);
   std::istream in(&in_buffer);
   std::ostream out(&out_buffer);
-  int status = run(argc, argv, in, out);
+  bool proving = argc >= 2 && std::string_view(argv[1]) == "prove";
+  int status = 0;
+  try {
+    status = run(argc, argv, in, out);
+  } catch (const std::bad_alloc&) {  // where the machine gives less memory than the searches are bounded by
+    out.flush();
+    std::cerr << (proving ? "quillet: out of memory: the lines not yet answered are undecided\n" : "quillet: out of memory\n");
+    status = proving ? 3 : 1;
+  }
   out.flush();
-  if (argc < 2 || std::string_view(argv[1]) != "prove") return with_stream_errors(status, in_buffer.error(), out_buffer.error());
+  if (!proving) return with_stream_errors(status, in_buffer.error(), out_buffer.error());
   status = with_stream_errors(status, in_buffer.error(), out_buffer.error(), prove_failures);
   std::cerr.flush();
   std::_Exit(status);  // prove's searches are left as they are: freeing a big one takes long, for nothing

@@ -150,6 +150,34 @@ TEST_F(Cli, TheTimeoutHoldsOnDeepNesting) {
   }
 }
 
+// Under a limit on the address space (ulimit -v), the thread that decides takes a stack that leaves
+// the rest room: a chain 20,000 deep is decided within 300 MB. A line the memory left cannot hold is
+// said to be out of memory, and the lines not answered undecided, not a crash.
+TEST_F(Cli, AnAddressSpaceLimitIsNoCrash) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
+#else
+  auto within_limit = [&](const std::string& input) {
+    std::ofstream(folder / "in", std::ios::binary) << input;
+    return Testing::run_captured("sh", {"-c", "ulimit -v 300000 && exec \"$0\" prove --brief", QUILLET_BINARY},
+                                 folder / "in", folder);
+  };
+  std::string chain;
+  for (int i = 0; i < 20000; ++i) chain += "( ";
+  chain += "1";
+  for (int i = 0; i < 20000; ++i) chain += " * 1 )";
+  Testing::Outcome deep = within_limit("( a * -a )\n" + chain + "\n");
+  EXPECT_EQ(deep.status, 1) << deep.err;
+  EXPECT_TRUE(deep.out == "not derivable\t( a * -a )\nderivable\t" + chain + "\n") << deep.out.substr(0, 80);
+  std::string wide = "[ a0";
+  for (int i = 1; i < 3000000; ++i) wide += " | a" + std::to_string(i);
+  Testing::Outcome big = within_limit("[ a | -a ]\n" + wide + " ]\n( a * -a )\n");
+  EXPECT_EQ(big.status, 3);
+  EXPECT_EQ(big.out, "derivable\t[ a | -a ]\n");
+  EXPECT_EQ(big.err, "quillet: out of memory: the lines not yet answered are undecided\n");
+#endif
+}
+
 // A derivable structure of 100 atoms, 25 names, made from a random proof: its answers, read off the
 // sequent proof the search finds, take the dialogue to the unit.
 TEST_F(Cli, AnswersOfAHundredAtomStructureReplay) {
