@@ -194,7 +194,7 @@ TEST(Sequent, ProofNetsAgreeWithTheSearchAlone) {
 // Near-misses of 12 to 60 atoms, most of them not derivable, and derivable structures of the same
 // sizes: the cycles of two premise edges, the links they rule out and the root's own search for a
 // proof net (here at every root, whatever its size), learning from its failures from its first run
-// or from its later ones, give the verdicts the prover gives without them.
+// or from its later ones, give the verdicts the prover gives without them, in every lane.
 TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
   Prove::Options with, without;
   with.root_linking_from = 0;
@@ -212,6 +212,9 @@ TEST(Sequent, TwoCyclesAndRootLinkingAgreeWithTheProverWithout) {
           SCOPED_TRACE(Testing::shown(s));
           with.root_learning_run = learning_run;
           Prove::Sequent_prover fast(far_deadline(), with), slow(far_deadline(), without);
+          Prove::Lane lane;  // each lane takes its own way
+          lane.index = static_cast<int>(seed % 4);
+          fast.enter(lane);
           Prove::Verdict verdict = fast.derivable(s);
           ASSERT_EQ(verdict, slow.derivable(s));
           (verdict == Prove::Verdict::Derivable ? derivable : refuted) += 1;
