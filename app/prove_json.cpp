@@ -17,14 +17,16 @@ using nlohmann::json;
 json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
 // Whether json's dump writes these bytes as they are, between quotes: printable ASCII without a
-// quote or a backslash. Every byte is looked at, so that the loop runs many bytes at a time.
+// quote or a backslash. Every byte is looked at, without a branch, so that an optimised build runs
+// the loop many bytes at a time: a derivation's lines can come to a gigabyte, and a loop that the
+// compiler could not widen took most of the time of writing them.
 bool is_plain(const char* from, const char* to) {
-  bool plain = true;
+  unsigned char bad = 0;
   for (const char* c = from; c != to; ++c) {
     auto b = static_cast<unsigned char>(*c);
-    plain &= b >= 0x20 && b <= 0x7e && b != '"' && b != '\\';
+    bad |= static_cast<unsigned char>(static_cast<unsigned char>(b - 0x20) > 0x5e) | (b == '"') | (b == '\\');
   }
-  return plain;
+  return bad == 0;
 }
 
 // A structure's console line as json's dump writes it, appended. A plain line is written as it is,
