@@ -72,7 +72,9 @@ void Structure::measure() const {
 }
 
 std::size_t unordered_hash_of(Kind kind, std::uint64_t sum, std::size_t count) {
-  std::size_t h = mix(kind == Kind::Par ? 0x5a3 : 0x2d9, mix(sum, 0x61c8864680b583ebULL));
+  // Where std::size_t has 32 bits (the page's build), the sum and the constant are cut to them.
+  std::size_t mixed_sum = mix(static_cast<std::size_t>(sum), static_cast<std::size_t>(0x61c8864680b583ebULL));
+  std::size_t h = mix(kind == Kind::Par ? 0x5a3 : 0x2d9, mixed_sum);
   return mix(h, count);
 }
 
