@@ -48,7 +48,7 @@ class Batch {
                   .latex_style = options.latex_style,
                   .net_svg = options.net_svg,
                   .most_bytes = formula_memory(options.search)},
-        m_race(options.search),
+        m_race(options.search, options.max_depth),
         m_how{.timeout_seconds = options.timeout_seconds,
               .max_depth = options.max_depth,
               .as_typed = options.as_typed,

@@ -16,11 +16,11 @@ std::size_t Race::processors() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
-Race::Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after)
-    : m_lanes(std::max<std::size_t>(lanes, 1)), m_slow_after(slow_after) {}
+Race::Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after, std::size_t least_depth)
+    : m_lanes(std::max<std::size_t>(lanes, 1)), m_slow_after(slow_after), m_least_depth(least_depth) {}
 
-Race::Race(const Options& options)
-    : Race(std::min(processors(), options.most_lanes), std::chrono::milliseconds(options.slow_after_ms)) {}
+Race::Race(const Options& options, std::size_t least_depth)
+    : Race(std::min(processors(), options.most_lanes), std::chrono::milliseconds(options.slow_after_ms), least_depth) {}
 
 Race::~Race() {
   {
@@ -70,7 +70,9 @@ void Race::post(Job job) {
   if (m_threads.empty())
     for (std::size_t i = 1; i < m_lanes; ++i) {
       auto thread = std::make_unique<Large_stack_thread>();
-      if (thread->start([this, i](std::size_t) { serve(static_cast<int>(i)); }))
+      if (thread->start([this, i](std::size_t depth) {
+            if (depth >= m_least_depth) serve(static_cast<int>(i));  // else it would overflow where lane 0 does not
+          }))
         m_threads.push_back(std::move(thread));
     }
   m_job = std::move(job);

@@ -26,9 +26,11 @@ namespace Prove {
 // depend on the lane: every lane decides exactly.
 class Race {
  public:
-  // `slow_after`: how long lane 0 searches alone.
-  Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after);
-  explicit Race(const Options& options = {});  // as many lanes as processors and the options allow
+  // `slow_after`: how long lane 0 searches alone. `least_depth`: the nesting lane 0's stack takes; a
+  // lane whose thread got a smaller stack (the address space being short) takes no part.
+  Race(std::size_t lanes, std::chrono::steady_clock::duration slow_after, std::size_t least_depth = 0);
+  // As many lanes as processors and the options allow.
+  explicit Race(const Options& options = {}, std::size_t least_depth = 0);
   Race(const Race&) = delete;
   Race& operator=(const Race&) = delete;
   ~Race();  // ends the lanes' threads
@@ -51,6 +53,7 @@ class Race {
 
   std::size_t m_lanes;
   std::chrono::steady_clock::duration m_slow_after;
+  std::size_t m_least_depth;
   std::atomic<int> m_winner{-1};  // the lane that gives the verdict, -1 while none has
   std::mutex m_mutex;             // guards what follows
   std::condition_variable m_wake, m_idle;
