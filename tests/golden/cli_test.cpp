@@ -170,7 +170,7 @@ TEST_F(Cli, AnAddressSpaceLimitIsNoCrash) {
   EXPECT_EQ(deep.status, 1) << deep.err;
   EXPECT_TRUE(deep.out == "not derivable\t( a * -a )\nderivable\t" + chain + "\n") << deep.out.substr(0, 80);
   std::string wide = "[ a0";
-  for (int i = 1; i < 3000000; ++i) wide += " | a" + std::to_string(i);
+  for (int i = 1; i < 4000000; ++i) wide += " | a" + std::to_string(i);
   Testing::Outcome big = within_limit("[ a | -a ]\n" + wide + " ]\n( a * -a )\n");
   EXPECT_EQ(big.status, 3);
   EXPECT_EQ(big.out, "derivable\t[ a | -a ]\n");
