@@ -31,6 +31,12 @@ Structure rewrite_at(const Path& path, std::size_t depth, const Structure& s, co
 
 }  // namespace
 
+const Structure& element_at(const Structure& s, const Path& path, std::size_t length) {
+  const Structure* at = &s;
+  for (std::size_t d = 0; d < length; ++d) at = &at->elements()[static_cast<std::size_t>(path[d] - 1)];
+  return *at;
+}
+
 Structure remove_at(const Path& path, const Structure& s) { return rewrite_at(path, 0, s, nullptr); }
 Structure replace_at(const Path& path, const Structure& s, const Structure& r) { return rewrite_at(path, 0, s, &r); }
 

@@ -44,6 +44,9 @@ void for_each_list(const Structure& s, Visit visit) {
   for_each_list(s, path, visit);
 }
 
+// The element at the first `length` positions of `path`, which must lead to one: s itself for none.
+const Structure& element_at(const Structure& s, const Path& path, std::size_t length);
+
 // Removes the element at the path from the list that holds it. An atom, an empty list, a position
 // past the end or a path running into an atom changes nothing; an empty path at a non-empty list
 // gives internal error 4, a position below 1 internal error 8.

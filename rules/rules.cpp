@@ -33,12 +33,6 @@ std::size_t unordered_hash_after(const Structure& s, const Path& path, std::size
   return part_after(s, path, 0, length, part).sum;
 }
 
-const Structure& element_at(const Structure& s, const Path& path, std::size_t length) {
-  const Structure* at = &s;
-  for (std::size_t d = 0; d < length; ++d) at = &at->elements()[static_cast<std::size_t>(path[d] - 1)];
-  return *at;
-}
-
 Position empty_position() { return Position{{}, Structure::atom("")}; }
 
 std::vector<Instance> instances(const Rule& rule, const Structure& s) {

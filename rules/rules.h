@@ -64,8 +64,6 @@ Unordered_part spliced(const Structure& list);  // its elements, in the list tha
 // none) gives way to `part`, and nothing else changes but the counts and sums of the lists above
 // it: for a result whose normalising acts only there.
 std::size_t unordered_hash_after(const Structure& s, const Path& path, std::size_t length, Unordered_part part);
-// The element at the first `length` positions of `path`, which must lead to one: s itself for none.
-const Structure& element_at(const Structure& s, const Path& path, std::size_t length);
 
 struct Unit_removal {  // what a unit rule removes: each `unit` that is an element of a list of kind `list`
   Types::Kind list;

@@ -127,29 +127,28 @@ Verdict Net_search::learn_each(std::uint32_t atom, std::size_t depth) {
     if (outcome != Verdict::Not_derivable) return outcome;
     m_trail.undo(mark);
     if (!std::binary_search(m_conflict.begin(), m_conflict.end(), static_cast<std::uint32_t>(depth))) return outcome;
-    Depths& joined = m_unions[depth];
-    Depths merged;
-    std::set_union(joined.begin(), joined.end(), m_conflict.begin(), m_conflict.end() - 1, std::back_inserter(merged));
-    joined.swap(merged);
+    join(m_unions[depth], m_conflict.begin(), m_conflict.end() - 1);  // this depth's own link left out
   }
-  const Proof_structure::Name* name = nullptr;
-  for (const Proof_structure::Name& n : m_structure.names())
-    if (n.first <= atom && atom < n.end) name = &n;
+  const std::vector<Proof_structure::Name>& names = m_structure.names();  // each name's atoms follow the last's
+  auto name = std::partition_point(names.begin(), names.end(), [&](const Proof_structure::Name& n) { return n.end <= atom; });
   bool negated = atom >= name->negated;
   for (std::uint32_t b = negated ? name->first : name->negated; b < (negated ? name->negated : name->end); ++b) {
     if (std::any_of(order.begin(), order.end(), [&](const auto& c) { return c.second == b; })) continue;
     if (fails(m_unions[depth], link_of(atom, b))) continue;
     Depths alone = explain(depth, link_of(atom, b), false);
     learn(alone, link_of(atom, b));
-    Depths& joined = m_unions[depth];
-    Depths merged;
-    std::set_union(joined.begin(), joined.end(), alone.begin(), alone.end(), std::back_inserter(merged));
-    joined.swap(merged);
+    join(m_unions[depth], alone.begin(), alone.end());
   }
   m_conflict = m_unions[depth];
   learn(m_conflict, no_link);
   m_made.resize(depth);
   return Verdict::Not_derivable;
+}
+
+void Net_search::join(Depths& into, Depths::const_iterator first, Depths::const_iterator last) {
+  Depths merged;
+  std::set_union(into.begin(), into.end(), first, last, std::back_inserter(merged));
+  into.swap(merged);
 }
 
 bool Net_search::fails(const Depths& depths, Link extra) {

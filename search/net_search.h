@@ -79,6 +79,7 @@ class Net_search {
   // `last_needed`: the first made - 1 alone are known not to fail.
   Depths explain(std::size_t made, Link extra, bool last_needed);
   void learn(const Depths& depths, Link extra);  // kept as a clause
+  static void join(Depths& into, Depths::const_iterator first, Depths::const_iterator last);  // the union, ascending
   void add(std::vector<Link> clause);            // indexed
   bool is_violated(Proof_structure& structure) const;  // some clause with every link made
   bool is_ruled_out(std::uint32_t a, std::uint32_t b) const;  // linking them makes some clause's every link

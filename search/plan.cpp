@@ -162,11 +162,7 @@ Path Planner::path_of(const Structure& node) const {
   throw Plan_stuck{};
 }
 
-Structure Planner::at(const Path& path) const {
-  Structure s = m_current;
-  for (std::int64_t p : path) s = s.elements()[static_cast<std::size_t>(p - 1)];
-  return s;
-}
+Structure Planner::at(const Path& path) const { return element_at(m_current, path, path.size()); }
 
 Structure Planner::link(Structure x, Structure y) {
   Path px = path_of(x), py = path_of(y);

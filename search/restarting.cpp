@@ -11,8 +11,8 @@ namespace Prove {
 // At the root of a sequent too big for the per-sequent search for a proof net, that search runs
 // too, after each attempt while it has done less work than the attempts, afresh and with twice its
 // last budget each time: a refutation that the focused search cannot reach in any time may take it
-// a few thousand steps, and a proof it finds is a proof as any other. From its fourth run on it learns
-// from its failures, each run keeping the clauses of those before. The first attempt goes first,
+// a few thousand steps, and a proof it finds is a proof as any other. From a later run on
+// (Options::root_learning_run) it learns from its failures, each run keeping the clauses of those before. The first attempt goes first,
 // since most derivable structures need no other. A sequent decided within an allowance (a choice
 // of the dialogue's weighed) goes without it.
 Verdict Sequent_prover::restarting(const std::function<Verdict()>& attempt, const Sequent& sequent, bool root) {
